@@ -1,0 +1,70 @@
+// The one seam between the platform layer and a display. Two implementations:
+// headless (tests, virtual clock) and sdl (a real display). Nothing outside
+// backend/ knows which one runs.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+struct InputEvent {
+    enum Type : uint8_t {
+        PenDown,   // x, y: screen coordinates
+        PenUp,     // x, y
+        Key,       // key: virtual-key code
+        Wheel,     // delta: 120 per notch, positive away from the user
+        Close,     // the display window was closed
+        Wake,      // something outside the queue needs attention (single-instance channel)
+    };
+    Type type;
+    int x = 0;
+    int y = 0;
+    int key = 0;
+    int delta = 0;
+};
+
+struct ScreenRect {
+    int x, y, width, height;
+};
+
+// Where the emulated screen's pixels live: x8r8g8b8, stride in bytes.
+struct ScreenSurface {
+    int width = 0;
+    int height = 0;
+    uint32_t* pixels = nullptr;  // null: the layer allocates the screen itself
+    int stride = 0;
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    // Decides the screen size; may offer its own pixel memory.
+    virtual bool Open(ScreenSurface& surface) = 0;
+    // Shows the changed rectangles of the screen.
+    virtual void Present(const ScreenSurface& screen, const ScreenRect* rects, int count) = 0;
+    // Blocks until input arrives or the clock reaches deadlineMs (-1: no deadline).
+    // Returns false when the deadline passed with no input.
+    virtual bool WaitEvent(InputEvent& event, int64_t deadlineMs) = 0;
+    // Takes queued input without waiting; false when there is none.
+    virtual bool PollEvent(InputEvent& event) = 0;
+    // Milliseconds since start.
+    virtual int64_t Now() = 0;
+    // Blocks the thread for ms (the headless clock just advances).
+    virtual void Sleep(int64_t ms) = 0;
+    // The display window's title (UTF-8) and bringing it to the front.
+    virtual void SetTitle(const char* utf8) {}
+    virtual void Raise() {}
+    // Adds an event to the queue (test hooks, the single-instance channel).
+    virtual void Push(const InputEvent& event) = 0;
+    virtual const char* Name() const = 0;
+};
+
+// The backend of this process, chosen on first use from GLIMMERDECK_BACKEND
+// ("headless" or "sdl"; unset: sdl when a display opens, else headless).
+Backend& CurrentBackend();
+
+// Entries of the backend table.
+Backend* CreateHeadlessBackend();
+Backend* CreateSdlBackend();  // null when no display can be opened
+
+}  // namespace platform

@@ -1,0 +1,87 @@
+// System services: text encoding, files, folder enumeration, module paths,
+// run-time modules, time and errors.
+#pragma once
+
+#include "platform/types.h"
+
+#include <strings.h>
+
+// ---- errors ----
+#define ERROR_SUCCESS 0
+#define ERROR_FILE_NOT_FOUND 2
+#define ERROR_PATH_NOT_FOUND 3
+#define ERROR_ACCESS_DENIED 5
+#define ERROR_INVALID_HANDLE 6
+#define ERROR_NOT_ENOUGH_MEMORY 8
+#define ERROR_NO_MORE_FILES 18
+#define ERROR_INVALID_PARAMETER 87
+#define ERROR_INSUFFICIENT_BUFFER 122
+#define ERROR_MOD_NOT_FOUND 126
+#define ERROR_PROC_NOT_FOUND 127
+#define ERROR_NO_UNICODE_TRANSLATION 1113
+
+// The last error of this thread.
+DWORD GetLastError();
+void SetLastError(DWORD error);
+
+// ---- text encoding: CP_ACP is UTF-8; undecodable bytes map to U+DC80..U+DCFF ----
+#define CP_ACP 0
+#define CP_UTF8 65001
+
+// Returns the number of UTF-16 units written (or needed when cchWide is 0), terminator
+// included when cbMulti is -1; 0 on failure.
+int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR multi, int cbMulti, LPWSTR wide, int cchWide);
+// Returns the number of bytes written (or needed when cbMulti is 0); 0 on failure.
+int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide, int cchWide, LPSTR multi, int cbMulti,
+                        LPCSTR defaultChar, BOOL* usedDefaultChar);
+
+// ---- module paths and run-time modules ----
+// The executable's full path; the number of units copied without the terminator, 0 on failure.
+DWORD GetModuleFileNameW(HMODULE module, LPWSTR fileName, DWORD size);
+HMODULE GetModuleHandleW(LPCWSTR moduleName);
+// "x.dll" is looked for as x.so beside the executable, then in the installed module folder.
+HMODULE LoadLibraryW(LPCWSTR fileName);
+FARPROC GetProcAddressW(HMODULE module, LPCWSTR procName);
+BOOL FreeLibrary(HMODULE module);
+
+// ---- files ----
+#define GENERIC_READ 0x80000000u
+#define GENERIC_WRITE 0x40000000u
+#define FILE_SHARE_READ 0x00000001
+#define CREATE_NEW 1
+#define CREATE_ALWAYS 2
+#define OPEN_EXISTING 3
+#define OPEN_ALWAYS 4
+#define FILE_ATTRIBUTE_READONLY 0x00000001
+#define FILE_ATTRIBUTE_HIDDEN 0x00000002
+#define FILE_ATTRIBUTE_DIRECTORY 0x00000010
+#define FILE_ATTRIBUTE_NORMAL 0x00000080
+#define INVALID_FILE_SIZE 0xFFFFFFFFu
+
+HANDLE CreateFileW(LPCWSTR fileName, DWORD access, DWORD shareMode, void* security, DWORD disposition,
+                   DWORD flags, HANDLE templateFile);
+// 0xFFFFFFFF when the size does not fit 32 bits (and highSize is null) or the handle is bad.
+DWORD GetFileSize(HANDLE file, LPDWORD highSize);
+BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD toRead, LPDWORD read, void* overlapped);
+BOOL CloseHandle(HANDLE object);
+
+typedef struct {
+    DWORD dwFileAttributes;
+    DWORD nFileSizeHigh;
+    DWORD nFileSizeLow;
+    WCHAR cFileName[MAX_PATH];
+} WIN32_FIND_DATAW;
+
+// Enumerates "folder/*" in natural, case-insensitive name order, "." and ".." included.
+HANDLE FindFirstFileW(LPCWSTR pattern, WIN32_FIND_DATAW* data);
+BOOL FindNextFileW(HANDLE find, WIN32_FIND_DATAW* data);
+BOOL FindClose(HANDLE find);
+
+// ---- time ----
+// Presents what was drawn, then waits (instantly on the headless virtual clock).
+void Sleep(DWORD milliseconds);
+// Milliseconds since start (virtual on the headless backend).
+DWORD GetTickCount();
+
+// ---- runtime ----
+inline int _stricmp(const char* a, const char* b) { return strcasecmp(a, b); }

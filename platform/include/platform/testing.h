@@ -1,0 +1,29 @@
+// Test hooks of the platform layer (headless backend). Not for the system's own code.
+#pragma once
+
+#include "platform/types.h"
+
+namespace testing_hooks {
+
+// The emulated screen.
+int ScreenWidth();
+int ScreenHeight();
+// 0x00RRGGBB of a screen pixel; 0 outside the screen.
+DWORD ScreenPixel(int x, int y);
+// Writes the screen as a PNG file; false on failure.
+bool SaveScreenPng(const char* path);
+
+// Milliseconds on the virtual clock.
+uint64_t VirtualTime();
+
+// Live objects, to prove that nothing leaks.
+int LiveBitmaps();
+int LiveDCs();
+
+// Input pushed into the backend's queue, in screen coordinates.
+void PushPenDown(int x, int y);
+void PushPenUp(int x, int y);
+void PushKey(int virtualKey);
+void PushWheel(int delta);
+
+}  // namespace testing_hooks

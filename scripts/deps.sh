@@ -1,0 +1,30 @@
+# Installs the Debian packages the build, tests and benchmarks need, when missing.
+# Sourced by run.sh and test.sh.
+
+GLIMMERDECK_PACKAGES=(
+  g++ cmake ninja-build pkg-config
+  libsdl2-dev libpixman-1-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
+  libjpeg62-turbo-dev libgif-dev libpng-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+)
+# End-to-end tests on a real (virtual) X display.
+GLIMMERDECK_E2E_PACKAGES=(xvfb xdotool imagemagick x11-utils)
+# Benchmark references: djpeg and ImageMagick.
+GLIMMERDECK_BENCH_PACKAGES=(libjpeg-turbo-progs imagemagick)
+
+ensure_packages() {
+  local missing=()
+  local p
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}" >&2
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  if ! $sudo apt-get install -y --no-install-recommends "${missing[@]}"; then
+    $sudo apt-get update
+    $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+  fi
+}

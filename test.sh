@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Builds and runs every test twice: a normal build, then one with AddressSanitizer
+# and UndefinedBehaviorSanitizer where any report fails the run.
+set -euo pipefail
+cd "$(dirname "$0")"
+. scripts/deps.sh
+ensure_packages "${GLIMMERDECK_PACKAGES[@]}" "${GLIMMERDECK_E2E_PACKAGES[@]}"
+
+jobs=$(nproc)
+here=$(pwd)
+
+echo "== normal build =="
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLIMMERDECK_BENCH=OFF >/dev/null
+cmake --build build -j"$jobs"
+ctest --test-dir build -j"$jobs" --output-on-failure --timeout 300
+
+echo "== sanitizer build =="
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLIMMERDECK_SANITIZE=ON \
+  -DGLIMMERDECK_BENCH=OFF >/dev/null
+cmake --build build-asan -j"$jobs"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1:detect_stack_use_after_return=1"
+export LSAN_OPTIONS="suppressions=$here/tests/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+ctest --test-dir build-asan -j"$jobs" --output-on-failure --timeout 600
+
+if [ -x tests/e2e/run.sh ]; then
+  echo "== end-to-end on a real display =="
+  tests/e2e/run.sh build
+fi
+echo "All tests passed."
