@@ -56,6 +56,10 @@ public:
     virtual void Raise() {}
     // Adds an event to the queue (test hooks, the single-instance channel).
     virtual void Push(const InputEvent& event) = 0;
+    // Thread-safe: makes a waiting WaitEvent return InputEvent::Wake soon (the
+    // single-instance channel calls it from its own thread). A backend that never
+    // blocks for real needs nothing here.
+    virtual void Wake() {}
     virtual const char* Name() const = 0;
 };
 

@@ -1,8 +1,334 @@
+// The real display: one SDL window shows the emulated screen through the window
+// surface (no OpenGL path: the software framebuffer is an order of magnitude faster
+// for our partial updates), and SDL input becomes pen, key and wheel events.
 #include "backend/Backend.h"
+#include "backend/sdl/SdlKeys.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <vector>
 
 namespace platform {
+namespace {
 
-// FIXME: the SDL display backend is not written yet.
-Backend* CreateSdlBackend() { return nullptr; }
+// "WxH" from GLIMMERDECK_SCREEN; false when unset or not a sensible size.
+bool RequestedWindowSize(int& width, int& height) {
+    const char* text = std::getenv("GLIMMERDECK_SCREEN");
+    if (!text || !*text) return false;
+    int w = 0, h = 0;
+    char tail = 0;
+    if (std::sscanf(text, "%dx%d%c", &w, &h, &tail) != 2 || w < 16 || h < 16 || w > 16384 || h > 16384) {
+        std::fprintf(stderr, "glimmerdeck: ignoring GLIMMERDECK_SCREEN='%s' (expected WxH)\n", text);
+        return false;
+    }
+    width = w;
+    height = h;
+    return true;
+}
+
+class SdlBackend final : public Backend {
+public:
+    ~SdlBackend() override {
+        if (window_) SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    // Opens the display window; false when no display is available.
+    bool Start() {
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+        SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+        SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+
+        Uint32 flags = SDL_WINDOW_SHOWN;
+        int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+        if (!RequestedWindowSize(width_, height_)) {
+            SDL_DisplayMode mode;
+            if (SDL_GetDesktopDisplayMode(0, &mode) != 0) {
+                SDL_QuitSubSystem(SDL_INIT_VIDEO);
+                return false;
+            }
+            width_ = mode.w;
+            height_ = mode.h;
+            x = y = 0;
+            flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
+        }
+        window_ = SDL_CreateWindow("Glimmerdeck", x, y, width_, height_, flags);
+        if (!window_) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            return false;
+        }
+        wakeType_ = SDL_RegisterEvents(1);
+        SDL_StopTextInput();
+        start_ = SDL_GetTicks64();
+        return true;
+    }
+
+    bool Open(ScreenSurface& surface) override {
+        surface.width = width_;
+        surface.height = height_;
+        surface.pixels = nullptr;  // the window surface can be replaced on resize; keep our own
+        surface.stride = 0;
+        return true;
+    }
+
+    void Present(const ScreenSurface& screen, const ScreenRect* rects, int count) override {
+        screen_ = screen;
+        if (!screen.pixels || count <= 0) return;
+        SDL_Surface* target = SDL_GetWindowSurface(window_);
+        if (!target) return;
+        if (target->w != screen.width || target->h != screen.height) {
+            PresentScaled(screen, target);
+            return;
+        }
+        updates_.clear();
+        for (int i = 0; i < count; ++i) {
+            SDL_Rect r;
+            if (!Clip(rects[i], screen, r)) continue;
+            updates_.push_back(r);
+        }
+        if (updates_.empty()) return;
+        if (target->format->format == SDL_PIXELFORMAT_RGB888 && !SDL_MUSTLOCK(target)) {
+            for (const SDL_Rect& r : updates_) CopyRows(screen, target, r);
+        } else {
+            SDL_Surface* source = Wrap(screen);
+            if (!source) return;
+            for (SDL_Rect r : updates_) {
+                SDL_Rect to = r;
+                SDL_BlitSurface(source, &r, target, &to);
+            }
+            SDL_FreeSurface(source);
+        }
+        SDL_UpdateWindowSurfaceRects(window_, updates_.data(), static_cast<int>(updates_.size()));
+    }
+
+    bool WaitEvent(InputEvent& event, int64_t deadlineMs) override {
+        for (;;) {
+            if (TakeQueued(event)) return true;
+            SDL_Event e;
+            int got;
+            if (deadlineMs < 0) {
+                got = SDL_WaitEvent(&e);
+            } else {
+                int64_t left = deadlineMs - Now();
+                if (left <= 0) {
+                    got = SDL_PollEvent(&e);
+                    if (!got) return false;
+                } else {
+                    got = SDL_WaitEventTimeout(&e, static_cast<int>(std::min<int64_t>(left, INT_MAX)));
+                }
+            }
+            if (!got) {
+                if (deadlineMs < 0) SDL_Delay(10);  // an SDL failure must not spin
+                continue;
+            }
+            if (Translate(e, event)) return true;
+        }
+    }
+
+    bool PollEvent(InputEvent& event) override {
+        if (TakeQueued(event)) return true;
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (Translate(e, event)) return true;
+            if (TakeQueued(event)) return true;
+        }
+        return false;
+    }
+
+    int64_t Now() override { return static_cast<int64_t>(SDL_GetTicks64() - start_); }
+
+    void Sleep(int64_t ms) override {
+        if (ms > 0) SDL_Delay(static_cast<Uint32>(std::min<int64_t>(ms, UINT32_MAX)));
+    }
+
+    void SetTitle(const char* utf8) override { SDL_SetWindowTitle(window_, utf8 ? utf8 : ""); }
+
+    void Raise() override {
+        SDL_ShowWindow(window_);
+        SDL_RaiseWindow(window_);
+    }
+
+    // Thread-safe: the single-instance channel pushes from its own thread.
+    void Push(const InputEvent& event) override {
+        {
+            std::lock_guard<std::mutex> lock(queueMutex_);
+            if (event.type == InputEvent::Wake) {
+                for (const InputEvent& queued : queue_)
+                    if (queued.type == InputEvent::Wake) return;  // one pending wake-up is enough
+            }
+            queue_.push_back(event);
+        }
+        SDL_Event wake;
+        SDL_zero(wake);
+        wake.type = wakeType_;
+        SDL_PushEvent(&wake);  // interrupts a WaitEvent on the loop's thread
+    }
+
+    void Wake() override { Push(InputEvent{InputEvent::Wake}); }
+
+    const char* Name() const override { return "sdl"; }
+
+private:
+    static bool Clip(const ScreenRect& in, const ScreenSurface& screen, SDL_Rect& out) {
+        int left = std::max(in.x, 0), top = std::max(in.y, 0);
+        int right = std::min(in.x + in.width, screen.width), bottom = std::min(in.y + in.height, screen.height);
+        if (right <= left || bottom <= top) return false;
+        out = SDL_Rect{left, top, right - left, bottom - top};
+        return true;
+    }
+
+    static void CopyRows(const ScreenSurface& screen, SDL_Surface* target, const SDL_Rect& r) {
+        const auto* from = reinterpret_cast<const uint8_t*>(screen.pixels) +
+                           static_cast<size_t>(r.y) * screen.stride + static_cast<size_t>(r.x) * 4;
+        auto* to = static_cast<uint8_t*>(target->pixels) + static_cast<size_t>(r.y) * target->pitch +
+                   static_cast<size_t>(r.x) * 4;
+        size_t bytes = static_cast<size_t>(r.w) * 4;
+        if (r.x == 0 && r.w == screen.width && screen.stride == target->pitch) {
+            std::memcpy(to, from, static_cast<size_t>(screen.stride) * r.h);  // one block
+            return;
+        }
+        for (int row = 0; row < r.h; ++row) {
+            std::memcpy(to, from, bytes);
+            from += screen.stride;
+            to += target->pitch;
+        }
+    }
+
+    static SDL_Surface* Wrap(const ScreenSurface& screen) {
+        return SDL_CreateRGBSurfaceWithFormatFrom(screen.pixels, screen.width, screen.height, 32, screen.stride,
+                                                  SDL_PIXELFORMAT_RGB888);
+    }
+
+    // The window no longer has the screen's size (a window manager resized it): show the
+    // whole screen scaled to the window.
+    void PresentScaled(const ScreenSurface& screen, SDL_Surface* target) {
+        SDL_Surface* source = Wrap(screen);
+        if (!source) return;
+        SDL_BlitScaled(source, nullptr, target, nullptr);
+        SDL_FreeSurface(source);
+        SDL_UpdateWindowSurface(window_);
+    }
+
+    void PresentAll() {
+        if (!screen_.pixels) return;
+        ScreenRect all{0, 0, screen_.width, screen_.height};
+        Present(screen_, &all, 1);
+    }
+
+    bool TakeQueued(InputEvent& event) {
+        std::lock_guard<std::mutex> lock(queueMutex_);
+        if (queue_.empty()) return false;
+        event = queue_.front();
+        queue_.pop_front();
+        return true;
+    }
+
+    // Window coordinates to the emulated screen's, clamped onto it (a pen-up can
+    // land outside the window while the mouse is captured).
+    void ToScreen(int wx, int wy, InputEvent& event) {
+        int ww = width_, wh = height_;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        int64_t x = ww > 0 ? static_cast<int64_t>(wx) * width_ / ww : wx;
+        int64_t y = wh > 0 ? static_cast<int64_t>(wy) * height_ / wh : wy;
+        event.x = static_cast<int>(std::clamp<int64_t>(x, 0, width_ - 1));
+        event.y = static_cast<int>(std::clamp<int64_t>(y, 0, height_ - 1));
+    }
+
+    void FingerToScreen(float fx, float fy, InputEvent& event) {
+        event.x = std::clamp(static_cast<int>(fx * width_), 0, width_ - 1);
+        event.y = std::clamp(static_cast<int>(fy * height_), 0, height_ - 1);
+    }
+
+    // An SDL event as input for the system; false for events it does not see.
+    bool Translate(const SDL_Event& e, InputEvent& event) {
+        event = InputEvent{};
+        switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            // Touch is handled from the finger events; SDL's copies of them are skipped.
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
+            event.type = e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::PenDown : InputEvent::PenUp;
+            ToScreen(e.button.x, e.button.y, event);
+            return true;
+        case SDL_FINGERDOWN:
+            if (fingerDown_) return false;  // only the first finger is the pen
+            fingerDown_ = true;
+            finger_ = e.tfinger.fingerId;
+            event.type = InputEvent::PenDown;
+            FingerToScreen(e.tfinger.x, e.tfinger.y, event);
+            return true;
+        case SDL_FINGERUP:
+            if (!fingerDown_ || e.tfinger.fingerId != finger_) return false;
+            fingerDown_ = false;
+            event.type = InputEvent::PenUp;
+            FingerToScreen(e.tfinger.x, e.tfinger.y, event);
+            return true;
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID || e.wheel.y == 0) return false;
+            int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+            event.type = InputEvent::Wheel;
+            event.delta = notches * 120;
+            return true;
+        }
+        case SDL_KEYDOWN:
+            event.key = VirtualKeyFromSdl(e.key.keysym.sym);
+            if (event.key == 0) return false;
+            event.type = InputEvent::Key;
+            return true;
+        case SDL_QUIT:
+            event.type = InputEvent::Close;
+            return true;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_CLOSE:
+                event.type = InputEvent::Close;
+                return true;
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_RESTORED:
+                PresentAll();
+                return false;
+            default:
+                return false;
+            }
+        default:
+            return false;  // the wake-up event only interrupts the wait; the queue holds the news
+        }
+    }
+
+    SDL_Window* window_ = nullptr;
+    int width_ = 0;
+    int height_ = 0;
+    Uint64 start_ = 0;
+    Uint32 wakeType_ = 0;
+    ScreenSurface screen_;
+    std::vector<SDL_Rect> updates_;
+    std::mutex queueMutex_;
+    std::deque<InputEvent> queue_;
+    bool fingerDown_ = false;
+    SDL_FingerID finger_ = 0;
+};
+
+}  // namespace
+
+Backend* CreateSdlBackend() {
+    auto* backend = new SdlBackend;
+    if (!backend->Start()) {
+        delete backend;
+        return nullptr;
+    }
+    return backend;
+}
 
 }  // namespace platform
