@@ -13,7 +13,7 @@ struct Entry {
 struct Table {
     uintptr_t next = 1;
     std::unordered_map<uintptr_t, Entry> entries;
-    int counts[8] = {};
+    int counts[static_cast<int>(HandleKind::Count)] = {};
 };
 
 Table& table() {

@@ -1,0 +1,77 @@
+// The single-instance channel: each process answers, through a Unix-domain socket per
+// top-level window class, whether it has a window of that class and activates it on
+// request. Only processes of the same user may talk (both sides check the peer's uid).
+#pragma once
+
+#include "platform/types.h"
+
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace platform {
+
+class InstanceChannel {
+public:
+    // wake is called from the channel's thread when an activation request is waiting
+    // for TakeActivations; it must be thread-safe.
+    explicit InstanceChannel(std::function<void()> wake);
+    // Stops answering and removes this channel's sockets.
+    ~InstanceChannel();
+    InstanceChannel(const InstanceChannel&) = delete;
+    InstanceChannel& operator=(const InstanceChannel&) = delete;
+
+    // Starts answering for className (counted: each Listen wants one StopListening).
+    // Replaces a stale socket; false when the channel cannot be opened or a live
+    // process already answers for the class.
+    bool Listen(const std::u16string& className);
+    // Stops answering for className once its last Listen is undone.
+    void StopListening(const std::u16string& className);
+
+    // Whether a process of this user answers for className.
+    static bool FindRemote(const std::u16string& className);
+    // Asks that process to activate its window of className; true when it accepted.
+    static bool ActivateRemote(const std::u16string& className);
+
+    // Class names whose activation was asked for since the last call (loop thread).
+    std::vector<std::u16string> TakeActivations();
+
+    // Removes every socket file of this channel (at process exit).
+    void RemoveSockets();
+
+private:
+    struct Listener {
+        std::u16string className;
+        std::string path;
+        int fd = -1;
+        int uses = 0;
+    };
+
+    void Serve();
+    void Answer(int client);
+    void Poke();
+
+    std::function<void()> wake_;
+    std::mutex mutex_;
+    std::map<std::string, Listener> listeners_;  // by key
+    std::vector<int> closing_;                   // closed by the thread, which may be polling them
+    std::vector<std::u16string> activations_;
+    int pokeRead_ = -1;
+    int pokeWrite_ = -1;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+// The channel of this process; it wakes the display backend's wait.
+InstanceChannel& ProcessInstanceChannel();
+
+// A handle standing for another process's window of className (the same handle for the
+// same class, so repeated look-ups use no more handles).
+HWND RemoteWindowHandle(const std::u16string& className);
+// The class name behind a remote window handle; false when hwnd is not one.
+bool RemoteWindowClass(HWND hwnd, std::u16string& className);
+
+}  // namespace platform

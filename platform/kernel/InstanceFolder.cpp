@@ -1,0 +1,93 @@
+#include "kernel/InstanceFolder.h"
+
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+namespace platform {
+namespace {
+
+// A real folder (not a link) owned by this user, closed to group and others.
+bool IsPrivateFolder(const std::string& path) {
+    struct stat info;
+    if (lstat(path.c_str(), &info) != 0) return false;
+    return S_ISDIR(info.st_mode) && info.st_uid == getuid() && (info.st_mode & 077) == 0;
+}
+
+// Makes the folder when missing; a folder that exists must already be private.
+bool MakePrivateFolder(const std::string& path) {
+    if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    return IsPrivateFolder(path);
+}
+
+const char kHex[] = "0123456789abcdef";
+
+void AppendHex(std::string& out, uint64_t value, int digits) {
+    for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) out += kHex[(value >> shift) & 0xF];
+}
+
+}  // namespace
+
+std::string ChooseInstanceFolder(const char* runtimeDir, const char* tmpBase) {
+    if (runtimeDir && runtimeDir[0] == '/' && IsPrivateFolder(runtimeDir)) {
+        std::string folder = std::string(runtimeDir) + "/glimmerdeck";
+        if (MakePrivateFolder(folder)) return folder;
+    }
+    if (!tmpBase || tmpBase[0] != '/') return std::string();
+    std::string folder = std::string(tmpBase) + "/glimmerdeck-" + std::to_string(getuid());
+    return MakePrivateFolder(folder) ? folder : std::string();
+}
+
+std::string InstanceFolder() { return ChooseInstanceFolder(std::getenv("XDG_RUNTIME_DIR"), "/tmp"); }
+
+std::string InstanceKey(const std::u16string& className) {
+    std::string utf8;
+    for (size_t i = 0; i < className.size(); ++i) {
+        char32_t c = className[i];
+        if (c >= 'A' && c <= 'Z') c += 'a' - 'A';
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < className.size() && className[i + 1] >= 0xDC00 &&
+            className[i + 1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (className[++i] - 0xDC00);
+        }
+        // Encoded as UTF-8 (a lone surrogate as its three bytes): only the hex text is used.
+        if (c < 0x80) {
+            utf8 += static_cast<char>(c);
+        } else if (c < 0x800) {
+            utf8 += static_cast<char>(0xC0 | (c >> 6));
+            utf8 += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            utf8 += static_cast<char>(0xE0 | (c >> 12));
+            utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            utf8 += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            utf8 += static_cast<char>(0xF0 | (c >> 18));
+            utf8 += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            utf8 += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    std::string key;
+    for (unsigned char byte : utf8) AppendHex(key, byte, 2);
+    return key;
+}
+
+std::string InstanceSocketPath(const std::string& folder, const std::string& key) {
+    if (folder.empty()) return std::string();
+    const size_t room = sizeof(sockaddr_un{}.sun_path) - 1;
+    std::string path = folder + "/" + key + ".sock";
+    if (path.size() <= room) return path;
+    // FNV-1a: the server compares the whole key, so a clash cannot answer for another class.
+    uint64_t hash = 14695981039346656037ull;
+    for (unsigned char byte : key) hash = (hash ^ byte) * 1099511628211ull;
+    path = folder + "/h";
+    AppendHex(path, hash, 16);
+    path += ".sock";
+    return path.size() <= room ? path : std::string();
+}
+
+}  // namespace platform

@@ -1,0 +1,26 @@
+// Where the single-instance channel keeps its sockets, and how a window class
+// becomes a socket name.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// The per-user folder for channel sockets: "<runtimeDir>/glimmerdeck" when runtimeDir is
+// a folder of this user that nobody else may enter, else "<tmpBase>/glimmerdeck-<uid>".
+// Each folder is made with mode 0700 when missing and accepted only when lstat shows a
+// real folder owned by this user with no group or other access. Empty when neither is safe.
+std::string ChooseInstanceFolder(const char* runtimeDir, const char* tmpBase);
+
+// ChooseInstanceFolder for this process's $XDG_RUNTIME_DIR and /tmp.
+std::string InstanceFolder();
+
+// The class name as the channel compares it: lower-cased (class names compare without
+// regard to case), UTF-8, hex-encoded so that no byte of it can act on a path.
+std::string InstanceKey(const std::u16string& className);
+
+// The socket path for a key inside folder; a hashed name when the hex text would not fit
+// a Unix socket address. Empty when folder is empty or even that would not fit.
+std::string InstanceSocketPath(const std::string& folder, const std::string& key);
+
+}  // namespace platform

@@ -1,0 +1,263 @@
+// The single-instance channel: its private folder, socket names, and two channels
+// talking as two processes of the same user would.
+#include "platform/kernel/InstanceChannel.h"
+#include "platform/kernel/InstanceFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+namespace fs = std::filesystem;
+using platform::InstanceChannel;
+
+namespace {
+
+class TempFolder {
+public:
+    TempFolder() {
+        char pattern[] = "/tmp/instance-test-XXXXXX";
+        path_ = mkdtemp(pattern);
+    }
+    ~TempFolder() { fs::remove_all(path_); }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+mode_t Mode(const std::string& path) {
+    struct stat info;
+    return lstat(path.c_str(), &info) == 0 ? info.st_mode & 0777 : 0;
+}
+
+// Connects to a socket path and returns the fd, or -1.
+int Connect(const std::string& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Sends raw bytes and returns everything the server answers before it closes.
+std::string Exchange(const std::string& path, const std::string& request) {
+    int fd = Connect(path);
+    if (fd < 0) return "<no connection>";
+    send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+    shutdown(fd, SHUT_WR);
+    std::string reply;
+    char buffer[64];
+    ssize_t got;
+    while ((got = recv(fd, buffer, sizeof buffer, 0)) > 0) reply.append(buffer, got);
+    close(fd);
+    return reply;
+}
+
+}  // namespace
+
+TEST(InstanceFolder, AcceptsOnlyPrivateFoldersOfThisUser) {
+    TempFolder temp;
+    std::string runtime = temp.path() + "/runtime";
+    std::string open = temp.path() + "/open";
+    std::string link = temp.path() + "/link";
+    std::string tmpBase = temp.path() + "/tmp";
+    mkdir(runtime.c_str(), 0700);
+    mkdir(open.c_str(), 0755);
+    mkdir(tmpBase.c_str(), 0777);
+    symlink(runtime.c_str(), link.c_str());
+    std::string fallback = tmpBase + "/glimmerdeck-" + std::to_string(getuid());
+
+    struct Case {
+        const char* name;
+        const char* runtimeDir;
+        std::string expected;
+    } cases[] = {
+        {"private runtime folder", runtime.c_str(), runtime + "/glimmerdeck"},
+        {"runtime folder open to others", open.c_str(), fallback},
+        {"runtime folder through a link", link.c_str(), fallback},
+        {"relative runtime folder", "runtime", fallback},
+        {"no runtime folder", nullptr, fallback},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(platform::ChooseInstanceFolder(c.runtimeDir, tmpBase.c_str()), c.expected) << c.name;
+        EXPECT_EQ(Mode(c.expected), 0700u) << c.name;
+    }
+}
+
+TEST(InstanceFolder, RefusesAFallbackFolderOthersCouldReach) {
+    TempFolder temp;
+    std::string name = "/glimmerdeck-" + std::to_string(getuid());
+    std::string openBase = temp.path() + "/open", linkBase = temp.path() + "/link";
+    mkdir(openBase.c_str(), 0700);
+    mkdir(linkBase.c_str(), 0700);
+    mkdir((openBase + name).c_str(), 0777);
+    chmod((openBase + name).c_str(), 0777);
+    symlink(temp.path().c_str(), (linkBase + name).c_str());  // planted link to elsewhere
+
+    EXPECT_EQ(platform::ChooseInstanceFolder(nullptr, openBase.c_str()), "");
+    EXPECT_EQ(platform::ChooseInstanceFolder(nullptr, linkBase.c_str()), "");
+    EXPECT_EQ(platform::ChooseInstanceFolder(nullptr, "relative"), "");
+}
+
+TEST(InstanceFolder, SocketNamesAreSafeAndCaseBlind) {
+    EXPECT_EQ(platform::InstanceKey(u"Glimmerdeck"), platform::InstanceKey(u"gLIMMERDECK"));
+    EXPECT_EQ(platform::InstanceKey(u"A/../b"), "612f2e2e2f62");
+    EXPECT_EQ(platform::InstanceKey(u"\u00e9"), "c3a9");
+    EXPECT_NE(platform::InstanceKey(u"\u00e9"), platform::InstanceKey(u"\u00c9"));  // only ASCII folds
+
+    const size_t room = sizeof(sockaddr_un{}.sun_path) - 1;
+    std::string folder = "/run/user/1000/glimmerdeck";
+    std::string shortPath = platform::InstanceSocketPath(folder, platform::InstanceKey(u"Glimmerdeck"));
+    EXPECT_EQ(shortPath, folder + "/676c696d6d65726465636b.sock");
+
+    std::u16string longA(100, u'a'), longB(100, u'a');
+    longB.back() = u'b';
+    std::string hashedA = platform::InstanceSocketPath(folder, platform::InstanceKey(longA));
+    std::string hashedB = platform::InstanceSocketPath(folder, platform::InstanceKey(longB));
+    EXPECT_LE(hashedA.size(), room);
+    EXPECT_EQ(hashedA.rfind(folder + "/h", 0), 0u);
+    EXPECT_NE(hashedA, hashedB);
+
+    EXPECT_EQ(platform::InstanceSocketPath("", "41"), "");
+    EXPECT_EQ(platform::InstanceSocketPath(std::string(200, 'x'), "41"), "");
+}
+
+class InstanceChannelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("XDG_RUNTIME_DIR", runtime_.path().c_str(), 1);
+        chmod(runtime_.path().c_str(), 0700);
+        folder_ = platform::InstanceFolder();
+        ASSERT_EQ(folder_, runtime_.path() + "/glimmerdeck");
+    }
+
+    std::string SocketOf(const std::u16string& className) {
+        return platform::InstanceSocketPath(folder_, platform::InstanceKey(className));
+    }
+
+    TempFolder runtime_;
+    std::string folder_;
+    std::atomic<int> wakes_{0};
+};
+
+TEST_F(InstanceChannelTest, AnswersFindAndActivateForItsClassesOnly) {
+    InstanceChannel first([this] { wakes_++; });
+    ASSERT_TRUE(first.Listen(u"Glimmerdeck"));
+
+    EXPECT_TRUE(InstanceChannel::FindRemote(u"GLIMMERDECK"));
+    EXPECT_FALSE(InstanceChannel::FindRemote(u"Other"));
+    EXPECT_TRUE(first.TakeActivations().empty());
+    EXPECT_EQ(wakes_, 0);
+
+    EXPECT_TRUE(InstanceChannel::ActivateRemote(u"glimmerdeck"));
+    EXPECT_EQ(wakes_, 1);
+    auto asked = first.TakeActivations();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], u"Glimmerdeck");
+    EXPECT_TRUE(first.TakeActivations().empty());
+}
+
+TEST_F(InstanceChannelTest, SocketGoesWithTheLastWindowOfTheClass) {
+    InstanceChannel channel([] {});
+    ASSERT_TRUE(channel.Listen(u"Glimmerdeck"));
+    ASSERT_TRUE(channel.Listen(u"Glimmerdeck"));  // a second window of the class
+    channel.StopListening(u"Glimmerdeck");
+    EXPECT_TRUE(InstanceChannel::FindRemote(u"Glimmerdeck"));
+    channel.StopListening(u"Glimmerdeck");
+    EXPECT_FALSE(InstanceChannel::FindRemote(u"Glimmerdeck"));
+    EXPECT_FALSE(fs::exists(SocketOf(u"Glimmerdeck")));
+    channel.StopListening(u"Glimmerdeck");  // one too many: nothing happens
+    EXPECT_TRUE(channel.Listen(u"Glimmerdeck"));
+}
+
+TEST_F(InstanceChannelTest, DestroyingTheChannelRemovesItsSockets) {
+    {
+        InstanceChannel channel([] {});
+        ASSERT_TRUE(channel.Listen(u"One"));
+        ASSERT_TRUE(channel.Listen(u"Two"));
+        EXPECT_TRUE(fs::exists(SocketOf(u"One")));
+    }
+    EXPECT_FALSE(fs::exists(SocketOf(u"One")));
+    EXPECT_FALSE(fs::exists(SocketOf(u"Two")));
+    EXPECT_FALSE(InstanceChannel::FindRemote(u"One"));
+}
+
+TEST_F(InstanceChannelTest, LiveOwnerKeepsTheClassAndStaleSocketIsReplaced) {
+    InstanceChannel first([] {});
+    InstanceChannel second([] {});
+    ASSERT_TRUE(first.Listen(u"Glimmerdeck"));
+    EXPECT_FALSE(second.Listen(u"Glimmerdeck"));  // another process answers already
+    EXPECT_TRUE(InstanceChannel::FindRemote(u"Glimmerdeck"));
+
+    // A socket left behind by a process that ended without removing it.
+    std::string stale = SocketOf(u"Crashed");
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, stale.c_str(), sizeof address.sun_path - 1);
+    int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    close(fd);
+    ASSERT_TRUE(fs::exists(stale));
+    EXPECT_FALSE(InstanceChannel::FindRemote(u"Crashed"));
+    EXPECT_TRUE(second.Listen(u"Crashed"));
+    EXPECT_TRUE(InstanceChannel::FindRemote(u"Crashed"));
+}
+
+TEST_F(InstanceChannelTest, DropsMalformedRequestsAndKeepsServing) {
+    InstanceChannel channel([this] { wakes_++; });
+    ASSERT_TRUE(channel.Listen(u"Glimmerdeck"));
+    std::string key = platform::InstanceKey(u"Glimmerdeck");
+    std::string path = SocketOf(u"Glimmerdeck");
+
+    struct Case {
+        const char* name;
+        std::string request;
+    } cases[] = {
+        {"empty", ""},
+        {"unknown verb", "HELLO " + key + "\n"},
+        {"another class", "ACTIVATE " + platform::InstanceKey(u"Other") + "\n"},
+        {"no newline", "ACTIVATE " + key},
+        {"trailing bytes", "ACTIVATE " + key + "\nACTIVATE " + key + "\n"},
+        {"lower-case verb", "activate " + key + "\n"},
+        {"oversized", "ACTIVATE " + std::string(4000, 'a') + "\n"},
+        {"binary", std::string("\0\xff\n", 3)},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Exchange(path, c.request), "") << c.name;
+    EXPECT_EQ(wakes_, 0);
+    EXPECT_TRUE(channel.TakeActivations().empty());
+
+    // A client that vanishes before the answer must not take the process down (SIGPIPE).
+    int fd = Connect(path);
+    std::string find = "FIND " + key + "\n";
+    send(fd, find.data(), find.size(), MSG_NOSIGNAL);
+    close(fd);
+
+    EXPECT_EQ(Exchange(path, "FIND " + key + "\n"), "OK\n");
+    EXPECT_TRUE(InstanceChannel::ActivateRemote(u"Glimmerdeck"));
+    EXPECT_EQ(channel.TakeActivations().size(), 1u);
+}
+
+TEST(RemoteWindow, OneHandlePerClassThatNamesItsClass) {
+    HWND a = platform::RemoteWindowHandle(u"Glimmerdeck");
+    EXPECT_NE(a, nullptr);
+    EXPECT_EQ(platform::RemoteWindowHandle(u"GLIMMERDECK"), a);
+    EXPECT_NE(platform::RemoteWindowHandle(u"Other"), a);
+    std::u16string className;
+    ASSERT_TRUE(platform::RemoteWindowClass(a, className));
+    EXPECT_EQ(className, u"Glimmerdeck");
+    EXPECT_FALSE(platform::RemoteWindowClass(nullptr, className));
+    EXPECT_FALSE(platform::RemoteWindowClass(reinterpret_cast<HWND>(uintptr_t{999999}), className));
+}
