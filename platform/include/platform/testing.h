@@ -26,4 +26,7 @@ void PushPenUp(int x, int y);
 void PushKey(int virtualKey);
 void PushWheel(int delta);
 
+// Makes LoadLibraryW look for modules in folder only (null: the usual places).
+void SetModuleFolder(const char* folder);
+
 }  // namespace testing_hooks
