@@ -1,0 +1,109 @@
+// The first frame of a GIF through giflib, on a canvas of the file's logical screen.
+#include "Picture.h"
+
+#include <gif_lib.h>
+
+#include <cstring>
+
+namespace imgdecmp {
+namespace {
+
+struct Source {
+    const uint8_t* data;
+    size_t size;
+    size_t position;
+};
+
+int ReadSource(GifFileType* gif, GifByteType* buffer, int wanted) {
+    auto* source = static_cast<Source*>(gif->UserData);
+    size_t left = source->size - source->position;
+    size_t n = wanted < 0 ? 0 : static_cast<size_t>(wanted);
+    if (n > left) n = left;
+    std::memcpy(buffer, source->data + source->position, n);
+    source->position += n;
+    return static_cast<int>(n);
+}
+
+// Up to the first image: the transparent index of its graphics control block, or -1.
+bool SkipToImage(GifFileType* gif, int& transparentIndex) {
+    transparentIndex = NO_TRANSPARENT_COLOR;
+    for (;;) {
+        GifRecordType type;
+        if (DGifGetRecordType(gif, &type) == GIF_ERROR) return false;
+        if (type == IMAGE_DESC_RECORD_TYPE) return DGifGetImageDesc(gif) != GIF_ERROR;
+        if (type == TERMINATE_RECORD_TYPE) return false;
+        if (type != EXTENSION_RECORD_TYPE) continue;
+        int code;
+        GifByteType* block;
+        if (DGifGetExtension(gif, &code, &block) == GIF_ERROR) return false;
+        while (block) {
+            if (code == GRAPHICS_EXT_FUNC_CODE && block[0] >= 4) {
+                GraphicsControlBlock control;
+                if (DGifExtensionToGCB(block[0], block + 1, &control) != GIF_ERROR)
+                    transparentIndex = control.TransparentColor;
+                code = 0;  // only the first sub-block is the control block
+            }
+            if (DGifGetExtensionNext(gif, &block) == GIF_ERROR) return false;
+        }
+    }
+}
+
+bool DecodeFirstFrame(GifFileType* gif, const uint8_t transparent[3], Picture& out) {
+    int transparentIndex;
+    if (!SkipToImage(gif, transparentIndex)) return false;
+    const GifImageDesc& frame = gif->Image;
+    if (frame.Width <= 0 || frame.Height <= 0) return false;
+    const ColorMapObject* colours = frame.ColorMap ? frame.ColorMap : gif->SColorMap;
+    if (!colours || !colours->Colors) return false;
+
+    int width = gif->SWidth > 0 ? gif->SWidth : frame.Width;
+    int height = gif->SHeight > 0 ? gif->SHeight : frame.Height;
+    if (static_cast<long long>(frame.Width) * frame.Height > kMaxPixels) return false;
+    // Everything outside the first frame shows as transparent.
+    if (!Allocate(out, width, height)) return false;
+    for (size_t i = 0; i < out.pixels.size(); i += 3) std::memcpy(&out.pixels[i], transparent, 3);
+
+    std::vector<GifPixelType> line(frame.Width);
+    // Interlaced rows arrive in four passes: every 8th from 0, every 8th from 4,
+    // every 4th from 2, every 2nd from 1.
+    static const int kStart[4] = {0, 4, 2, 1}, kStep[4] = {8, 8, 4, 2};
+    const int passes = frame.Interlace ? 4 : 1;
+    for (int pass = 0; pass < passes; pass++) {
+        int start = frame.Interlace ? kStart[pass] : 0, step = frame.Interlace ? kStep[pass] : 1;
+        for (int row = start; row < frame.Height; row += step) {
+            if (DGifGetLine(gif, line.data(), frame.Width) == GIF_ERROR) return false;
+            int y = frame.Top + row;
+            if (y < 0 || y >= height) continue;
+            uint8_t* out_row = &out.pixels[static_cast<size_t>(y) * width * 3];
+            for (int col = 0; col < frame.Width; col++) {
+                int x = frame.Left + col;
+                if (x < 0 || x >= width) continue;
+                int index = line[col];
+                uint8_t* pixel = out_row + static_cast<size_t>(x) * 3;
+                if (index == transparentIndex || index >= colours->ColorCount) {
+                    std::memcpy(pixel, transparent, 3);
+                } else {
+                    pixel[0] = colours->Colors[index].Blue;
+                    pixel[1] = colours->Colors[index].Green;
+                    pixel[2] = colours->Colors[index].Red;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool DecodeGif(const uint8_t* data, size_t size, const uint8_t transparent[3], Picture& out) {
+    Source source{data, size, 0};
+    int error = 0;
+    GifFileType* gif = DGifOpen(&source, ReadSource, &error);
+    if (!gif) return false;
+    bool ok = DecodeFirstFrame(gif, transparent, out);
+    DGifCloseFile(gif, &error);
+    if (!ok) out = Picture();
+    return ok;
+}
+
+}  // namespace imgdecmp
