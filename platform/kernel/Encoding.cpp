@@ -88,6 +88,25 @@ int PutNarrow(char32_t code, unsigned char* out) {
     return count;
 }
 
+// Adds count units to the output (only counted when capacity is 0); false, with the last
+// error set, when they do not fit or the total passes what an int can report.
+template <typename Unit>
+bool Store(const Unit* units, int count, Unit* out, int capacity, size_t& written) {
+    if (capacity > 0) {
+        if (written + count > static_cast<size_t>(capacity)) {
+            SetLastError(ERROR_INSUFFICIENT_BUFFER);
+            return false;
+        }
+        std::memcpy(out + written, units, count * sizeof(Unit));
+    }
+    written += count;
+    if (written > 0x7FFFFFFF) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return false;
+    }
+    return true;
+}
+
 size_t WideLength(LPCWSTR text) {
     size_t length = 0;
     while (text[length]) ++length;
@@ -114,19 +133,7 @@ int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR multi, int cbMulti, L
             used = 1;
         }
         WCHAR units[2];
-        int count = PutWide(code, units);
-        if (cchWide > 0) {
-            if (needed + count > static_cast<size_t>(cchWide)) {
-                SetLastError(ERROR_INSUFFICIENT_BUFFER);
-                return 0;
-            }
-            std::memcpy(wide + needed, units, count * sizeof(WCHAR));
-        }
-        needed += count;
-        if (needed > 0x7FFFFFFF) {
-            SetLastError(ERROR_INVALID_PARAMETER);
-            return 0;
-        }
+        if (!Store(units, PutWide(code, units), wide, cchWide, needed)) return 0;
         at += used;
     }
     return static_cast<int>(needed);
@@ -166,18 +173,7 @@ int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide, int cchWide, L
         } else {
             count = PutNarrow(code, bytes);
         }
-        if (cbMulti > 0) {
-            if (needed + count > static_cast<size_t>(cbMulti)) {
-                SetLastError(ERROR_INSUFFICIENT_BUFFER);
-                return 0;
-            }
-            std::memcpy(out + needed, bytes, count);
-        }
-        needed += count;
-        if (needed > 0x7FFFFFFF) {
-            SetLastError(ERROR_INVALID_PARAMETER);
-            return 0;
-        }
+        if (!Store(bytes, count, out, cbMulti, needed)) return 0;
         at += used;
     }
     return static_cast<int>(needed);

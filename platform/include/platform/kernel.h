@@ -36,8 +36,10 @@ int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide, int cchWide, L
                         LPCSTR defaultChar, BOOL* usedDefaultChar);
 
 // ---- module paths and run-time modules ----
-// The executable's full path; the number of units copied without the terminator, 0 on failure.
+// The executable's full path (module null or GetModuleHandleW(NULL)); the number of units
+// copied without the terminator; 0 on failure, ERROR_INSUFFICIENT_BUFFER when it does not fit.
 DWORD GetModuleFileNameW(HMODULE module, LPWSTR fileName, DWORD size);
+// With no name, a handle that stands for the executable; null for any name.
 HMODULE GetModuleHandleW(LPCWSTR moduleName);
 // "x.dll" is looked for as x.so beside the executable, then in the installed module folder.
 HMODULE LoadLibraryW(LPCWSTR fileName);
@@ -58,11 +60,14 @@ BOOL FreeLibrary(HMODULE module);
 #define FILE_ATTRIBUTE_NORMAL 0x00000080
 #define INVALID_FILE_SIZE 0xFFFFFFFFu
 
+// Opens an existing file for reading (GENERIC_READ, OPEN_EXISTING only); fails on folders.
 HANDLE CreateFileW(LPCWSTR fileName, DWORD access, DWORD shareMode, void* security, DWORD disposition,
                    DWORD flags, HANDLE templateFile);
 // 0xFFFFFFFF when the size does not fit 32 bits (and highSize is null) or the handle is bad.
 DWORD GetFileSize(HANDLE file, LPDWORD highSize);
+// Reads up to toRead bytes; TRUE with fewer at the end of the file.
 BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD toRead, LPDWORD read, void* overlapped);
+// Closes a file handle; FALSE with ERROR_INVALID_HANDLE for anything else.
 BOOL CloseHandle(HANDLE object);
 
 typedef struct {
@@ -70,6 +75,9 @@ typedef struct {
     DWORD nFileSizeHigh;
     DWORD nFileSizeLow;
     WCHAR cFileName[MAX_PATH];
+    // Identity of what the entry names (links followed): equal pairs are the same file or folder.
+    uint64_t VolumeId;
+    uint64_t FileIndex;
 } WIN32_FIND_DATAW;
 
 // Enumerates "folder/*" in natural, case-insensitive name order, "." and ".." included.

@@ -19,6 +19,12 @@ uint64_t VirtualTime();
 // Live objects, to prove that nothing leaks.
 int LiveBitmaps();
 int LiveDCs();
+// Open file and folder-enumeration handles.
+int LiveFiles();
+int LiveFinds();
+
+// Makes GetModuleFileNameW report path as the executable's; null restores the real one.
+void SetExecutablePath(const char* path);
 
 // Input pushed into the backend's queue, in screen coordinates.
 void PushPenDown(int x, int y);

@@ -1,0 +1,87 @@
+#include "foundation/ScanFolder.h"
+
+#include <cstdio>
+#include <cstring>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "foundation/Convert.h"
+#include "platform/kernel.h"
+
+namespace {
+
+using Identity = std::pair<uint64_t, uint64_t>;
+
+struct ScanRequest {
+    const char* suffix;
+    bool fullPaths;
+    bool recursive;
+    // Folders whose listing has started, so a link back to an ancestor (or to any folder
+    // already listed) is never followed.
+    std::set<Identity> visited;
+};
+
+// Writes "first/second" into buffer; false when it does not fit whole.
+bool JoinPath(char (&buffer)[MAX_PATH], const char* first, const char* second) {
+    int written = std::snprintf(buffer, sizeof buffer, "%s" PATH_SEPARATOR_TEXT "%s", first, second);
+    return written >= 0 && static_cast<size_t>(written) < sizeof buffer;
+}
+
+bool IsFolder(const WIN32_FIND_DATAW& data) { return (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
+
+Identity IdentityOf(const WIN32_FIND_DATAW& data) { return {data.VolumeId, data.FileIndex}; }
+
+void ScanOne(const char* folder, ScanRequest& request, cList& result) {
+    // A pattern too long for the platform is refused: the folder contributes nothing.
+    char pattern[MAX_PATH];
+    if (!JoinPath(pattern, folder, "*")) return;
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW(NarrowToWide(pattern), &data);
+    if (find == INVALID_HANDLE_VALUE) return;
+
+    cList subFolders;
+    std::vector<Identity> subFolderIds;
+    cString suffix(request.suffix);
+    do {
+        const char* name = WideToNarrow(data.cFileName);
+        if (std::strcmp(name, ".") == 0) {
+            request.visited.insert(IdentityOf(data));
+            continue;
+        }
+        if (std::strcmp(name, "..") == 0) continue;
+        cString listed = request.fullPaths ? cString(folder) + cString(PATH_SEPARATOR_TEXT) + cString(name) : cString(name);
+        if (request.recursive && IsFolder(data)) {
+            subFolders.Append(listed);
+            subFolderIds.push_back(IdentityOf(data));
+        } else if (!request.suffix) {
+            if (IsFolder(data)) result.Append(listed);
+        } else if (listed.EndsWith(suffix, true)) {
+            result.Append(listed);
+        }
+    } while (FindNextFileW(find, &data));
+    FindClose(find);
+
+    for (int index = 0; index < subFolders.GetCount(); ++index) {
+        if (request.visited.count(subFolderIds[index])) continue;
+        const cString& listed = subFolders.GetAt(index);
+        char path[MAX_PATH];
+        if (request.fullPaths) {
+            if (listed.GetLength() >= MAX_PATH) continue;
+            std::memcpy(path, listed.GetText(), listed.GetLength() + 1);
+        } else if (!JoinPath(path, folder, listed.GetText())) {
+            continue;
+        }
+        ScanOne(path, request, result);
+    }
+}
+
+}  // namespace
+
+cList& ScanFolder(const char* folder, const char* suffix, bool fullPaths, bool recursive) {
+    static cList result;
+    result.Clear();
+    ScanRequest request{suffix, fullPaths, recursive, {}};
+    ScanOne(folder ? folder : "", request, result);
+    return result;
+}

@@ -1,0 +1,39 @@
+// Association list from string keys to string values, in the order keys were last set.
+#pragma once
+
+#include "foundation/cString.h"
+
+class cMap : public cObject {
+public:
+    struct Entry {
+        cString Key;
+        cString Value;
+        Entry* Next;
+    };
+
+    cMap();
+    cMap(const cMap&) = delete;
+    cMap& operator=(const cMap&) = delete;
+    ~cMap();
+
+    // The value of key (case counts); a shared empty string when there is none.
+    const cString& Get(cString key);
+    // Sets key to value; a key set again moves to the end of the order.
+    void Set(cString key, const cString& value);
+    void RemoveAt(int index);
+    void Clear();
+    int GetCount() const { return Count; }
+    // Key and value at index (below Count); a shared empty string out of range.
+    const cString& GetKeyAt(int index);
+    const cString& GetValueAt(int index);
+
+    Entry* Head = nullptr;
+    Entry* Tail = nullptr;
+    int Count = 0;
+
+private:
+    Entry* EntryAt(int index);
+
+    Entry* Cursor = nullptr;
+    int CursorIndex = 0;
+};

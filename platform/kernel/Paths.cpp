@@ -1,0 +1,37 @@
+#include "kernel/Paths.h"
+
+#include <cerrno>
+
+#include "platform/kernel.h"
+
+namespace platform {
+
+bool ToNativePath(LPCWSTR path, std::string& native) {
+    int needed = WideCharToMultiByte(CP_ACP, 0, path, -1, nullptr, 0, nullptr, nullptr);
+    if (needed <= 0) return false;
+    if (needed > MAX_PATH) {
+        SetLastError(ERROR_PATH_NOT_FOUND);
+        return false;
+    }
+    native.resize(needed);
+    WideCharToMultiByte(CP_ACP, 0, path, -1, native.data(), needed, nullptr, nullptr);
+    native.resize(needed - 1);
+    return true;
+}
+
+DWORD ErrorFromErrno(int error) {
+    switch (error) {
+        case ENOENT: return ERROR_FILE_NOT_FOUND;
+        case ENOTDIR:
+        case ENAMETOOLONG:
+        case ELOOP: return ERROR_PATH_NOT_FOUND;
+        case EACCES:
+        case EPERM:
+        case EISDIR: return ERROR_ACCESS_DENIED;
+        case ENOMEM: return ERROR_NOT_ENOUGH_MEMORY;
+        case EBADF: return ERROR_INVALID_HANDLE;
+        default: return ERROR_INVALID_PARAMETER;
+    }
+}
+
+}  // namespace platform

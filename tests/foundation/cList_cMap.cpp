@@ -1,0 +1,130 @@
+// Lists and maps: order, ownership and the log of their life.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "LogCapture.h"
+#include "foundation/cList.h"
+#include "foundation/cMap.h"
+
+namespace {
+
+std::string Keys(cMap& map) {
+    std::string keys;
+    for (int i = 0; i < map.GetCount(); ++i) keys += std::string(map.GetKeyAt(i).GetText()) + ",";
+    return keys;
+}
+
+// Counts its destructions, to prove a list of pointers leaves its pointees alone.
+struct Tracked {
+    int* destroyed;
+    ~Tracked() { ++*destroyed; }
+};
+
+TEST(cList, LifeIsLoggedAsWritten) {
+    std::string log = CaptureLog(1, [] { cList list; });
+    size_t first = log.find("]*TRACE*:Constructed\n");
+    ASSERT_NE(std::string::npos, first);
+    EXPECT_NE(std::string::npos, log.find("]*TRACE*:Constructed\n", first + 1));
+    size_t desroyed = log.find("]*TRACE*:Desroyed\n");
+    ASSERT_NE(std::string::npos, desroyed);
+    EXPECT_NE(std::string::npos, log.find("]*TRACE*:Destroyed\n", desroyed));
+    EXPECT_EQ(0, log.find("[cList."));
+
+    std::string mapLog = CaptureLog(1, [] { cMap map; });
+    EXPECT_EQ(4, std::count(mapLog.begin(), mapLog.end(), '\n'));
+    EXPECT_EQ(0, mapLog.find("[cMap."));
+}
+
+TEST(cList, KeepsCopiesInOrder) {
+    cList list;
+    EXPECT_EQ(0, list.GetCount());
+    EXPECT_EQ(nullptr, list.Head);
+    cString source("a");
+    list.Append(source);
+    list.Append(cString("b"));
+    list.Append(cString("c"));
+    source = "changed";
+    EXPECT_EQ(3, list.GetCount());
+    EXPECT_STREQ("a", list.GetAt(0).GetText());
+    EXPECT_STREQ("b", list.GetAt(1).GetText());
+    EXPECT_STREQ("c", list.GetAt(2).GetText());
+    // Walking backwards and jumping still find the right cells.
+    EXPECT_STREQ("a", list.GetAt(0).GetText());
+    EXPECT_STREQ("c", list.GetAt(2).GetText());
+
+    list.Clear();
+    EXPECT_EQ(0, list.GetCount());
+    EXPECT_EQ(nullptr, list.Head);
+    list.Append(cString("d"));
+    EXPECT_EQ(1, list.GetCount());
+    EXPECT_EQ(list.Head, list.Tail);
+    EXPECT_STREQ("d", list.GetAt(0).GetText());
+}
+
+TEST(cList, IndexOutOfRangeGivesEmptyValue) {
+    cList list;
+    list.Append(cString("only"));
+    for (int index : {-1, 1, 1000}) EXPECT_TRUE(list.GetAt(index).IsEmpty()) << index;
+    cListOf<int*> pointers;
+    EXPECT_EQ(nullptr, pointers.GetAt(0));
+}
+
+TEST(cList, PointersAreNotOwned) {
+    int destroyed = 0;
+    Tracked one{&destroyed};
+    Tracked two{&destroyed};
+    {
+        cListOf<Tracked*> list;
+        list.Append(&one);
+        list.Append(&two);
+        EXPECT_EQ(&two, list.GetAt(1));
+    }
+    EXPECT_EQ(0, destroyed);
+}
+
+TEST(cMap, SetMovesKeyToTheEnd) {
+    cMap map;
+    EXPECT_EQ(0, map.GetCount());
+    EXPECT_EQ(nullptr, map.Head);
+    map.Set(cString("a"), cString("1"));
+    map.Set(cString("b"), cString("2"));
+    map.Set(cString("a"), cString("3"));
+    EXPECT_EQ(2, map.GetCount());
+    EXPECT_EQ("b,a,", Keys(map));
+    EXPECT_STREQ("3", map.Get(cString("a")).GetText());
+    EXPECT_STREQ("3", map.GetValueAt(1).GetText());
+}
+
+TEST(cMap, AbsentKeysAndCase) {
+    cMap map;
+    EXPECT_TRUE(map.Get(cString("a")).IsEmpty());
+    map.Set(cString("Key"), cString("upper"));
+    map.Set(cString("key"), cString("lower"));
+    EXPECT_EQ(2, map.GetCount());
+    EXPECT_STREQ("upper", map.Get(cString("Key")).GetText());
+    EXPECT_STREQ("lower", map.Get(cString("key")).GetText());
+    EXPECT_TRUE(map.Get(cString("KEY")).IsEmpty());
+}
+
+TEST(cMap, RemoveKeepsTailRight) {
+    cMap map;
+    map.Set(cString("a"), cString("1"));
+    map.Set(cString("b"), cString("2"));
+    map.Set(cString("c"), cString("3"));
+    map.RemoveAt(2);
+    map.Set(cString("d"), cString("4"));
+    EXPECT_EQ("a,b,d,", Keys(map));
+    map.RemoveAt(1);
+    EXPECT_EQ("a,d,", Keys(map));
+    map.RemoveAt(0);
+    map.RemoveAt(0);
+    EXPECT_EQ(0, map.GetCount());
+    map.Set(cString("e"), cString("5"));
+    EXPECT_EQ("e,", Keys(map));
+    EXPECT_STREQ("5", map.Get(cString("e")).GetText());
+    map.RemoveAt(5);  // out of range: nothing happens
+    EXPECT_EQ(1, map.GetCount());
+}
+
+}  // namespace
