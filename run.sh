@@ -12,8 +12,12 @@ bin=build-release/bin
 if [ -x "$bin/glimmerdeck" ]; then
   exec "$bin/glimmerdeck" "$@"
 fi
-# Until the viewer exists: the platform demo on the first photo of FOLDER.
+# Until the viewer exists: the platform demo on the photos of FOLDER, or on the samples
+# the build generates.
 if [ -x "$bin/glimmerdeck-demo" ]; then
+  if [ $# -eq 0 ]; then
+    set -- "$(pwd)/build-release/samples"
+  fi
   exec "$bin/glimmerdeck-demo" "$@"
 fi
 echo "Built what exists; running its tests."

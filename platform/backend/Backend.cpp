@@ -41,11 +41,23 @@ Backend* Choose() {
     return CreateHeadlessBackend();
 }
 
+Backend*& Chosen() {
+    static Backend* backend = nullptr;  // lives to process exit
+    return backend;
+}
+
 }  // namespace
 
 Backend& CurrentBackend() {
-    static Backend* backend = Choose();  // lives to process exit
+    Backend*& backend = Chosen();
+    if (!backend) backend = Choose();
     return *backend;
+}
+
+bool InstallBackend(Backend* backend) {
+    if (Chosen() || !backend) return false;
+    Chosen() = backend;
+    return true;
 }
 
 }  // namespace platform

@@ -66,6 +66,9 @@ public:
 // The backend of this process, chosen on first use from GLIMMERDECK_BACKEND
 // ("headless" or "sdl"; unset: sdl when a display opens, else headless).
 Backend& CurrentBackend();
+// Makes backend the process's backend before anything used one (benchmarks wrap a real
+// backend to time it); false when one was chosen already.
+bool InstallBackend(Backend* backend);
 
 // Entries of the backend table.
 Backend* CreateHeadlessBackend();
