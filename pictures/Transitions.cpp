@@ -1,0 +1,52 @@
+#include "pictures/Transitions.h"
+
+#include "pictures/TransitionShapes.h"
+
+namespace {
+
+struct Player {
+    HDC target;
+    HDC picture;
+    HDC backBuffer;
+    DWORD error;
+};
+
+bool PlayStep(void* context, const TransitionStep& step) {
+    auto* player = static_cast<Player*>(context);
+    if (step.kind == TransitionStep::Pause) {
+        Sleep(static_cast<DWORD>(step.delay));
+        return true;
+    }
+    HDC source = step.fromBackBuffer ? player->backBuffer : player->picture;
+    if (BitBlt(player->target, step.x, step.y, step.width, step.height, source, step.xSource, step.ySource, SRCCOPY))
+        return true;
+    // Read before the clean-up calls can change it; a failure is never reported as 0.
+    player->error = GetLastError();
+    if (player->error == ERROR_SUCCESS) player->error = ERROR_INVALID_HANDLE;
+    return false;
+}
+
+}  // namespace
+
+bool PlanTransition(int width, int height, int effect, TransitionSink sink, void* context) {
+    int e = effect < 45 ? effect : effect % 45;
+    if (width < 50 || height < 50 || e < 1 || e > 44) e = 0;
+    StepWriter out(width, height, sink, context);
+    PlayEffectShape(e, out);
+    out.Copy(0, 0, width, height, 0, 0);
+    return out.Ok();
+}
+
+int PlayTransition(HDC target, HDC picture, int width, int height, int effect) {
+    Player player{target, picture, CreateCompatibleDC(target), ERROR_SUCCESS};
+    HBITMAP snapshot = CreateCompatibleBitmap(target, width, height);
+    HGDIOBJ previous = SelectObject(player.backBuffer, snapshot);
+    BitBlt(player.backBuffer, 0, 0, width, height, target, 0, 0, SRCCOPY);
+
+    bool played = PlanTransition(width, height, effect, PlayStep, &player);
+
+    if (previous) SelectObject(player.backBuffer, previous);
+    DeleteDC(player.backBuffer);
+    if (snapshot) DeleteObject(snapshot);
+    return played ? 0 : static_cast<int>(player.error);
+}

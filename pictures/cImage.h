@@ -1,0 +1,43 @@
+// One photo as a platform bitmap, plus its cached rendering at one target size.
+#pragma once
+
+#include "foundation/cObject.h"
+#include "platform/windows.h"
+
+class cImage : public cObject {
+public:
+    cImage();
+    ~cImage();
+
+    // Deletes the picture and any cached rendering.
+    void Release();
+    // Replaces the picture by the file's. JPEG names decode scaled for the target
+    // (0 or less: the screen's size); every other name goes to the decoder module.
+    // False when the file cannot be opened, measured or decoded as a JPEG; true
+    // when the contents reached the decoder module, even if it made no picture.
+    bool Load(const char* path, int targetWidth, int targetHeight);
+    // The picture's size; 0 without a picture.
+    int GetWidth();
+    int GetHeight();
+
+    void SetAutoRotate(bool autoRotate);
+    // Turns the picture a quarter turn counter-clockwise, cut to multiples of 8.
+    // A picture under 8 pixels wide or high stays as it is.
+    void Rotate();
+    // The picture fitted and centred on black in a width x height bitmap, cached per
+    // size. The DC stays the cImage's; null when the platform could not make one.
+    HDC Render(HWND window, int width, int height);
+
+    HBITMAP Bitmap;
+    bool AutoRotate;
+    HDC RenderDC;
+    int RenderWidth;
+    int RenderHeight;
+    HBITMAP RenderBitmap;
+    HGDIOBJ RenderPreviousBitmap;
+
+private:
+    bool LoadJpeg(const char* path, int targetWidth, int targetHeight);
+    bool LoadFromMemory(const BYTE* data, int size);
+    void DeleteRendering();
+};

@@ -1,0 +1,135 @@
+// JPEG decoding straight into a bottom-up 24-bit DIB section, scaled in the decoder.
+#include "pictures/cImage.h"
+
+#include <csetjmp>
+#include <cstdio>
+
+#include <jpeglib.h>
+
+namespace {
+
+// A fatal library error comes back here instead of ending the process.
+struct ErrorTrap {
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+};
+
+void ReturnToLoader(j_common_ptr info) {
+    (*info->err->output_message)(info);  // keep the library's message on stderr
+    std::longjmp(reinterpret_cast<ErrorTrap*>(info->err)->jump, 1);
+}
+
+// The decoded size never exceeds this many pixels, whatever the file claims.
+const long long kMaxPixels = 256LL * 1000 * 1000;
+const long kDecoderMemory = 512L * 1024 * 1024;
+
+int ScaleDenominator(int ratio) {
+    if (ratio > 8) return 8;
+    if (ratio > 4) return 4;
+    if (ratio > 2) return 2;
+    return 1;
+}
+
+// Padded size: the next multiple of 4 strictly above the decoded size.
+int Padded(JDIMENSION size) { return static_cast<int>(size * 0.25) * 4 + 4; }
+
+// Photoshop writes its CMYK (and YCCK) inverted, and marks such files with an
+// Adobe segment; plain CMYK stores ink amounts.
+void CmykToBgr(const JSAMPLE* cmyk, BYTE* bgr, JDIMENSION width, bool inverted) {
+    for (JDIMENSION i = 0; i < width; i++, cmyk += 4, bgr += 3) {
+        unsigned c = cmyk[0], m = cmyk[1], y = cmyk[2], k = cmyk[3];
+        if (!inverted) {
+            c = 255 - c;
+            m = 255 - m;
+            y = 255 - y;
+            k = 255 - k;
+        }
+        bgr[0] = static_cast<BYTE>((y * k + 127) / 255);
+        bgr[1] = static_cast<BYTE>((m * k + 127) / 255);
+        bgr[2] = static_cast<BYTE>((c * k + 127) / 255);
+    }
+}
+
+// Reads the header and decodes into a new DIB section left in bitmap. A fatal error
+// leaves this function by longjmp; what it made so far is in bitmap for the caller
+// to delete.
+bool Decode(jpeg_decompress_struct& info, int targetWidth, int targetHeight, HBITMAP& bitmap) {
+    jpeg_read_header(&info, TRUE);
+
+    if (targetWidth <= 0) targetWidth = GetSystemMetrics(SM_CXSCREEN);
+    if (targetHeight <= 0) targetHeight = GetSystemMetrics(SM_CYSCREEN);
+    int imageSide = static_cast<int>(info.image_width > info.image_height ? info.image_width : info.image_height);
+    int targetSide = targetWidth > targetHeight ? targetWidth : targetHeight;
+    info.scale_denom = ScaleDenominator(targetSide > 0 ? imageSide / targetSide : 0);
+
+    // Whatever the file holds, the picture is 24-bit B,G,R: the library converts
+    // grey and colour itself; CMYK and YCCK come out as CMYK for the loop below.
+    bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
+    jpeg_calc_output_dimensions(&info);
+
+    BITMAPINFO header{};
+    header.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    header.bmiHeader.biWidth = Padded(info.output_width);
+    header.bmiHeader.biHeight = Padded(info.output_height);
+    header.bmiHeader.biPlanes = 1;
+    header.bmiHeader.biBitCount = 24;
+    header.bmiHeader.biCompression = BI_RGB;
+    header.bmiHeader.biXPelsPerMeter = 3780;
+    header.bmiHeader.biYPelsPerMeter = 3780;
+    long long pixels = static_cast<long long>(header.bmiHeader.biWidth) * header.bmiHeader.biHeight;
+    if (pixels > kMaxPixels) {
+        std::fprintf(stderr, "JPEG too large: %ux%u\n", info.output_width, info.output_height);
+        return false;
+    }
+    header.bmiHeader.biSizeImage = static_cast<DWORD>(pixels * 3);
+
+    void* bits = nullptr;
+    HDC screen = GetDC(nullptr);
+    bitmap = CreateDIBSection(screen, &header, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ReleaseDC(nullptr, screen);
+    if (!bitmap || !bits) return false;
+
+    jpeg_start_decompress(&info);
+    JSAMPARRAY cmykRow = cmyk ? (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
+                                                          info.output_width * 4, 1)
+                              : nullptr;
+    const bool inverted = info.saw_Adobe_marker;
+    const long stride = static_cast<long>(header.bmiHeader.biWidth) * 3;
+    // The top row of the picture is the last row in memory.
+    BYTE* row = static_cast<BYTE*>(bits) + (header.bmiHeader.biHeight - 1) * stride;
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW target = cmyk ? cmykRow[0] : row;
+        if (jpeg_read_scanlines(&info, &target, 1) != 1) break;
+        if (cmyk) CmykToBgr(cmykRow[0], row, info.output_width, inverted);
+        row -= stride;
+    }
+    jpeg_finish_decompress(&info);
+    return true;
+}
+
+}  // namespace
+
+bool cImage::LoadJpeg(const char* path, int targetWidth, int targetHeight) {
+    FILE* file = std::fopen(path, "rb");
+    if (!file) return false;
+
+    jpeg_decompress_struct info;
+    ErrorTrap trap;
+    info.err = jpeg_std_error(&trap.manager);
+    trap.manager.error_exit = ReturnToLoader;
+    bool decoded = false;
+    if (setjmp(trap.jump) == 0) {
+        jpeg_create_decompress(&info);
+        info.mem->max_memory_to_use = kDecoderMemory;
+        jpeg_stdio_src(&info, file);
+        decoded = Decode(info, targetWidth, targetHeight, Bitmap);
+    }
+    jpeg_destroy_decompress(&info);
+    std::fclose(file);
+    if (!decoded && Bitmap) {
+        DeleteObject(Bitmap);
+        Bitmap = nullptr;
+    }
+    return decoded;
+}

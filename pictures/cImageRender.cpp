@@ -1,0 +1,131 @@
+// The quarter turn and the fitted, cached rendering.
+#include "pictures/cImage.h"
+
+#include "pictures/QuarterTurn.h"
+
+namespace {
+
+BITMAPINFO TurnHeader(int width, int height, int bitsPerPixel) {
+    BITMAPINFO header{};
+    header.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    header.bmiHeader.biWidth = width;
+    header.bmiHeader.biHeight = height;
+    header.bmiHeader.biPlanes = 1;
+    header.bmiHeader.biBitCount = static_cast<WORD>(bitsPerPixel);
+    header.bmiHeader.biCompression = BI_RGB;
+    header.bmiHeader.biSizeImage = static_cast<DWORD>(bitsPerPixel / 8 * static_cast<long long>(width) * height);
+    header.bmiHeader.biXPelsPerMeter = 3780;
+    header.bmiHeader.biYPelsPerMeter = 3780;
+    return header;
+}
+
+// Copies the top-left width x height of source into target, whatever their formats.
+bool CopyTopLeft(HBITMAP target, HBITMAP source, int width, int height) {
+    HDC from = CreateCompatibleDC(nullptr);
+    HDC to = CreateCompatibleDC(nullptr);
+    HGDIOBJ fromPrevious = SelectObject(from, source);
+    HGDIOBJ toPrevious = SelectObject(to, target);
+    bool copied = fromPrevious && toPrevious && BitBlt(to, 0, 0, width, height, from, 0, 0, SRCCOPY);
+    if (fromPrevious) SelectObject(from, fromPrevious);
+    if (toPrevious) SelectObject(to, toPrevious);
+    DeleteDC(from);
+    DeleteDC(to);
+    return copied;
+}
+
+}  // namespace
+
+void cImage::Rotate() {
+    if (!Bitmap) return;
+    Log(LOG_DEBUG, "Rotating image");
+    BITMAP info{};
+    if (!GetObjectW(Bitmap, sizeof(info), &info)) return;
+    int w8 = static_cast<int>(info.bmWidth * 0.125) * 8;
+    int h8 = static_cast<int>(info.bmHeight * 0.125) * 8;
+    int bitsPerPixel = info.bmBitsPixel == 32 ? 32 : 24;
+    // Nothing would be left of a picture this small after the cut.
+    if (w8 == 0 || h8 == 0) return;
+
+    BITMAPINFO cutHeader = TurnHeader(w8, h8, bitsPerPixel);
+    BITMAPINFO turnedHeader = TurnHeader(h8, w8, bitsPerPixel);
+    void* cutBits = nullptr;
+    void* turnedBits = nullptr;
+    HDC screen = GetDC(nullptr);
+    HBITMAP cut = CreateDIBSection(screen, &cutHeader, DIB_RGB_COLORS, &cutBits, nullptr, 0);
+    HBITMAP turned = CreateDIBSection(screen, &turnedHeader, DIB_RGB_COLORS, &turnedBits, nullptr, 0);
+    ReleaseDC(nullptr, screen);
+    // A failed turn keeps the picture as it was.
+    if (!cut || !turned || !cutBits || !turnedBits || !CopyTopLeft(cut, Bitmap, w8, h8)) {
+        if (cut) DeleteObject(cut);
+        if (turned) DeleteObject(turned);
+        return;
+    }
+
+    Log(LOG_DEBUG, "%dx%d", w8, h8);
+    QuarterTurn(static_cast<const BYTE*>(cutBits), static_cast<BYTE*>(turnedBits), w8, h8, bitsPerPixel / 8);
+
+    DeleteObject(cut);
+    DeleteObject(Bitmap);
+    Bitmap = turned;
+    RenderWidth = 0;
+    RenderHeight = 0;
+}
+
+HDC cImage::Render(HWND window, int width, int height) {
+    if (RenderDC) {
+        if (RenderWidth == width && RenderHeight == height) return RenderDC;
+        DeleteRendering();
+    }
+
+    if (Bitmap && AutoRotate) {
+        int pictureWidth = GetWidth();
+        int pictureHeight = GetHeight();
+        if ((height < width && pictureWidth < pictureHeight) || (width < height && pictureHeight < pictureWidth)) Rotate();
+    }
+
+    HDC hdc = GetDC(window);
+    RenderDC = CreateCompatibleDC(hdc);
+    RenderBitmap = CreateCompatibleBitmap(hdc, width, height);
+    RenderPreviousBitmap = RenderDC && RenderBitmap ? SelectObject(RenderDC, RenderBitmap) : nullptr;
+    if (!RenderPreviousBitmap) {
+        // No half-made cache: whatever was created goes again.
+        if (RenderBitmap) DeleteObject(RenderBitmap);
+        if (RenderDC) DeleteDC(RenderDC);
+        RenderDC = nullptr;
+        RenderBitmap = nullptr;
+        ReleaseDC(window, hdc);
+        return nullptr;
+    }
+    BitBlt(RenderDC, 0, 0, width, height, RenderDC, 0, 0, BLACKNESS);
+
+    if (Bitmap) {
+        HDC source = CreateCompatibleDC(hdc);
+        HGDIOBJ previous = SelectObject(source, Bitmap);
+        BITMAP info{};
+        GetObjectW(Bitmap, sizeof(info), &info);
+        int pictureWidth = info.bmWidth;
+        int pictureHeight = info.bmHeight;
+        if (previous && pictureWidth > 0 && pictureHeight > 0) {
+            int x, y, destWidth, destHeight;
+            if (static_cast<double>(width) / height < static_cast<double>(pictureWidth) / pictureHeight) {
+                destWidth = width;
+                destHeight = pictureHeight * width / pictureWidth;
+                x = 0;
+                y = (height - destHeight) / 2;
+            } else {
+                destHeight = height;
+                destWidth = pictureWidth * height / pictureHeight;
+                y = 0;
+                x = (width - destWidth) / 2;
+            }
+            StretchBlt(RenderDC, x, y, destWidth, destHeight, source, 0, 0, pictureWidth, pictureHeight, SRCCOPY);
+        }
+        if (previous) SelectObject(source, previous);
+        DeleteDC(source);
+    }
+
+    ReleaseDC(window, hdc);
+    RenderWidth = width;
+    RenderHeight = height;
+    return RenderDC;
+}
