@@ -1,0 +1,117 @@
+// Folder scans: selection by suffix, full paths, recursion, and folders that cannot be listed.
+#include "foundation/ScanFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "TempFolder.h"
+
+namespace {
+
+std::vector<std::string> Entries(const cList& list) {
+    std::vector<std::string> entries;
+    for (int i = 0; i < list.GetCount(); ++i) entries.push_back(list.GetAt(i).GetText());
+    return entries;
+}
+
+// photos/ a.JPG b.jpg c.png album.jpg/ sub/ (IMG_10.JPG IMG_2.JPG deep/ (e.jpg)) empty/
+class ScanFolderTest : public testing::Test {
+protected:
+    ScanFolderTest() {
+        for (const char* name : {"a.JPG", "b.jpg", "c.png", "album.jpg/x.txt", "sub/IMG_10.JPG", "sub/IMG_2.JPG",
+                                 "sub/deep/e.jpg"}) {
+            folder.Write(name);
+        }
+        folder.MakeFolder("empty");
+    }
+    std::string Full(const std::string& name) const { return folder / name; }
+
+    TempFolder folder;
+};
+
+TEST_F(ScanFolderTest, SelectionTable) {
+    struct Case {
+        const char* suffix;
+        bool fullPaths;
+        bool recursive;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {nullptr, false, false, {"album.jpg", "empty", "sub"}},
+        {nullptr, true, false, {Full("album.jpg"), Full("empty"), Full("sub")}},
+        {nullptr, false, true, {}},
+        {".JPG", false, false, {"a.JPG", "album.jpg", "b.jpg"}},
+        {".JPG", true, false, {Full("a.JPG"), Full("album.jpg"), Full("b.jpg")}},
+        {".jpg", false, true, {"a.JPG", "b.jpg", "IMG_2.JPG", "IMG_10.JPG", "e.jpg"}},
+        {".jpg", true, true,
+         {Full("a.JPG"), Full("b.jpg"), Full("sub/IMG_2.JPG"), Full("sub/IMG_10.JPG"), Full("sub/deep/e.jpg")}},
+        {".txt", false, true, {"x.txt"}},
+        {"", false, false, {"a.JPG", "album.jpg", "b.jpg", "c.png", "empty", "sub"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.expected, Entries(ScanFolder(folder.Text().c_str(), c.suffix, c.fullPaths, c.recursive)))
+            << (c.suffix ? c.suffix : "null") << " full " << c.fullPaths << " recursive " << c.recursive;
+    }
+}
+
+TEST_F(ScanFolderTest, SharedListIsRefilled) {
+    cList& first = ScanFolder(folder.Text().c_str(), ".jpg", false, false);
+    EXPECT_EQ(3, first.GetCount());
+    cList& second = ScanFolder(Full("empty").c_str(), ".jpg", false, false);
+    EXPECT_EQ(&first, &second);
+    EXPECT_EQ(0, first.GetCount());
+    ScanFolder(folder.Text().c_str(), ".jpg", false, false);
+    EXPECT_EQ(0, ScanFolder(Full("missing").c_str(), nullptr, true, true).GetCount());
+    EXPECT_EQ(0, ScanFolder(Full("a.JPG").c_str(), ".jpg", false, false).GetCount());
+}
+
+TEST(ScanFolder, EmptyFolderTextIsTheRoot) {
+    std::vector<std::string> root = Entries(ScanFolder("", nullptr, true, false));
+    EXPECT_NE(root.end(), std::find(root.begin(), root.end(), "/tmp"));
+    EXPECT_EQ(root.end(), std::find(root.begin(), root.end(), "/."));
+}
+
+TEST(ScanFolder, LinksToAncestorsAreNotFollowed) {
+    TempFolder folder;
+    folder.Write("top.jpg");
+    folder.Write("a/inner.jpg");
+    std::filesystem::create_directory_symlink(folder.Path(), folder.Path() / "a" / "up");
+    std::filesystem::create_directory_symlink(folder.Path() / "a", folder.Path() / "a" / "self");
+    std::filesystem::create_directory_symlink(folder.Path() / "a", folder.Path() / "b");
+    EXPECT_EQ((std::vector<std::string>{"top.jpg", "inner.jpg"}), Entries(ScanFolder(folder.Text().c_str(), ".jpg", false, true)));
+    // Not descending, a link to a folder is listed like the folder.
+    EXPECT_EQ((std::vector<std::string>{"a", "b"}), Entries(ScanFolder(folder.Text().c_str(), nullptr, false, false)));
+}
+
+TEST(ScanFolder, PathsTooLongContributeNothing) {
+    TempFolder folder;
+    folder.Write("near.jpg");
+    // A folder whose path nearly fills the platform's limit, holding one more folder
+    // whose path passes it: made from inside, since no single path may name it.
+    std::filesystem::path deep = folder.Path();
+    while (deep.string().size() < 3900) deep /= std::string(200, 'd');
+    std::filesystem::create_directories(deep);
+    std::filesystem::path saved = std::filesystem::current_path();
+    std::filesystem::current_path(deep);
+    std::filesystem::create_directories(std::string(250, 'e'));
+    FILE* photo = std::fopen((std::string(250, 'e') + "/far.jpg").c_str(), "w");
+    ASSERT_NE(nullptr, photo);
+    std::fclose(photo);
+    std::filesystem::current_path(saved);
+
+    for (bool fullPaths : {false, true}) {
+        std::vector<std::string> found = Entries(ScanFolder(folder.Text().c_str(), ".jpg", fullPaths, true));
+        ASSERT_EQ(1u, found.size()) << fullPaths;
+        EXPECT_NE(std::string::npos, found[0].find("near.jpg"));
+    }
+    std::string tooLong = folder.Text() + "/" + std::string(5000, 'x');
+    EXPECT_EQ(0, ScanFolder(tooLong.c_str(), nullptr, true, true).GetCount());
+
+    std::filesystem::current_path(deep);
+    std::filesystem::remove_all(std::string(250, 'e'));
+    std::filesystem::current_path(saved);
+}
+
+}  // namespace

@@ -1,0 +1,137 @@
+// Read-only files and the executable's module path.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "TempFolder.h"
+#include "WideText.h"
+#include "platform/testing.h"
+#include "platform/windows.h"
+
+namespace {
+
+HANDLE OpenForReading(const std::string& path) {
+    return CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+}
+
+TEST(Files, ReadsWholeFileInChunks) {
+    TempFolder folder;
+    std::string content(10000, '\0');
+    for (size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i * 7);
+    // A name that is not UTF-8 opens through its escaped UTF-16 form.
+    std::string path = folder.Write("caf\xE9.bin", content);
+    HANDLE file = OpenForReading(path);
+    ASSERT_NE(INVALID_HANDLE_VALUE, file);
+    EXPECT_EQ(1, testing_hooks::LiveFiles());
+
+    DWORD high = 99;
+    EXPECT_EQ(10000u, GetFileSize(file, &high));
+    EXPECT_EQ(0u, high);
+    std::string read;
+    char chunk[4096];
+    DWORD got = 0;
+    while (ReadFile(file, chunk, sizeof chunk, &got, nullptr) && got > 0) read.append(chunk, got);
+    EXPECT_EQ(content, read);
+    // At the end a read succeeds with nothing.
+    EXPECT_TRUE(ReadFile(file, chunk, sizeof chunk, &got, nullptr));
+    EXPECT_EQ(0u, got);
+
+    EXPECT_TRUE(CloseHandle(file));
+    EXPECT_EQ(0, testing_hooks::LiveFiles());
+    // The handle is stale now, and stays so.
+    SetLastError(0);
+    EXPECT_FALSE(CloseHandle(file));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_HANDLE), GetLastError());
+    EXPECT_FALSE(ReadFile(file, chunk, 1, &got, nullptr));
+    EXPECT_EQ(INVALID_FILE_SIZE, GetFileSize(file, nullptr));
+}
+
+TEST(Files, SizeBeyond32Bits) {
+    TempFolder folder;
+    std::string path = folder.Write("big.bin");
+    std::filesystem::resize_file(path, 0x100000010ull);  // sparse: costs no disk
+    HANDLE file = OpenForReading(path);
+    ASSERT_NE(INVALID_HANDLE_VALUE, file);
+    DWORD high = 0;
+    EXPECT_EQ(0x10u, GetFileSize(file, &high));
+    EXPECT_EQ(1u, high);
+    EXPECT_EQ(INVALID_FILE_SIZE, GetFileSize(file, nullptr));
+    CloseHandle(file);
+}
+
+TEST(Files, OpeningFailsCleanly) {
+    TempFolder folder;
+    std::string file = folder.Write("photo.jpg", "x");
+    std::u16string wideFile = Wide(file);
+    auto open = [](const std::string& path) { return [path] { return OpenForReading(path); }; };
+    auto openWith = [&](DWORD access, DWORD disposition) {
+        return [&, access, disposition] {
+            return CreateFileW(wideFile.c_str(), access, 0, nullptr, disposition, 0, nullptr);
+        };
+    };
+    struct Case {
+        const char* name;
+        std::function<HANDLE()> call;
+        DWORD error;
+    } cases[] = {
+        {"folder", open(folder.MakeFolder("sub")), ERROR_ACCESS_DENIED},
+        {"missing file", open(folder / "missing.jpg"), ERROR_FILE_NOT_FOUND},
+        {"file as folder", open(file + "/x"), ERROR_PATH_NOT_FOUND},
+        {"too long", open(folder / std::string(5000, 'a')), ERROR_PATH_NOT_FOUND},
+        {"null name", [] { return CreateFileW(nullptr, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr); },
+         ERROR_INVALID_PARAMETER},
+        {"writing", openWith(GENERIC_WRITE, OPEN_EXISTING), ERROR_INVALID_PARAMETER},
+        {"reading and writing", openWith(GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING), ERROR_INVALID_PARAMETER},
+        {"creating", openWith(GENERIC_READ, CREATE_ALWAYS), ERROR_INVALID_PARAMETER},
+    };
+    for (const Case& c : cases) {
+        SetLastError(0);
+        EXPECT_EQ(INVALID_HANDLE_VALUE, c.call()) << c.name;
+        EXPECT_EQ(c.error, GetLastError()) << c.name;
+    }
+    EXPECT_EQ(0, testing_hooks::LiveFiles());
+}
+
+TEST(Files, OtherHandlesAreNotFiles) {
+    WIN32_FIND_DATAW data;
+    TempFolder folder;
+    HANDLE find = FindFirstFileW(Wide(folder.Text() + "/*").c_str(), &data);
+    ASSERT_NE(INVALID_HANDLE_VALUE, find);
+    for (HANDLE handle : {static_cast<HANDLE>(nullptr), INVALID_HANDLE_VALUE, find,
+                          static_cast<HANDLE>(GetModuleHandleW(nullptr)), reinterpret_cast<HANDLE>(0x7FFFFFFF)}) {
+        EXPECT_FALSE(CloseHandle(handle));
+        DWORD got = 1;
+        char byte;
+        EXPECT_FALSE(ReadFile(handle, &byte, 1, &got, nullptr));
+        EXPECT_EQ(0u, got);
+        EXPECT_EQ(INVALID_FILE_SIZE, GetFileSize(handle, nullptr));
+    }
+    EXPECT_TRUE(FindClose(find));
+}
+
+TEST(Module, ExecutablePath) {
+    std::string real = std::filesystem::read_symlink("/proc/self/exe").string();
+    WCHAR path[MAX_PATH];
+    DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    EXPECT_EQ(Wide(real), std::u16string(path, length));
+    EXPECT_EQ(length, GetModuleFileNameW(GetModuleHandleW(nullptr), path, MAX_PATH));
+
+    // Too small a buffer is refused rather than cut into another path.
+    SetLastError(0);
+    EXPECT_EQ(0u, GetModuleFileNameW(nullptr, path, length));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER), GetLastError());
+    EXPECT_EQ(u'\0', path[0]);
+}
+
+TEST(Module, HandleOfTheExecutable) {
+    HMODULE self = GetModuleHandleW(nullptr);
+    EXPECT_NE(nullptr, self);
+    EXPECT_EQ(self, GetModuleHandleW(nullptr));
+    EXPECT_EQ(nullptr, GetModuleHandleW(u"other.dll"));
+    WCHAR path[MAX_PATH];
+    EXPECT_EQ(0u, GetModuleFileNameW(reinterpret_cast<HMODULE>(0x7FFFFFFF), path, MAX_PATH));
+}
+
+}  // namespace

@@ -1,0 +1,138 @@
+// Folder enumeration: every entry, in natural order, links followed.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "TempFolder.h"
+#include "WideText.h"
+#include "platform/testing.h"
+#include "platform/windows.h"
+
+namespace {
+
+struct Listed {
+    std::string name;
+    DWORD attributes;
+    uint64_t size;
+};
+
+std::vector<Listed> List(const std::string& pattern) {
+    std::vector<Listed> entries;
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW(Wide(pattern).c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) return entries;
+    do {
+        entries.push_back({Narrow(data.cFileName), data.dwFileAttributes,
+                           (uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow});
+    } while (FindNextFileW(find, &data));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_NO_MORE_FILES), GetLastError());
+    EXPECT_TRUE(FindClose(find));
+    return entries;
+}
+
+std::vector<std::string> Names(const std::vector<Listed>& entries) {
+    std::vector<std::string> names;
+    for (const Listed& entry : entries) names.push_back(entry.name);
+    return names;
+}
+
+TEST(Find, NaturalCaseInsensitiveOrder) {
+    TempFolder folder;
+    const char* created[] = {"IMG_10.JPG", "img_2.jpg", "IMG_1.JPG", "b.jpg", "A.jpg", "a.jpg", "IMG_02.JPG",
+                             "IMG_2.JPG", "img_9999999999999999999999.jpg", "img_100000000000000000000000.jpg",
+                             "\xC3\x89t\xC3\xA9.jpg", "\xC3\xA9t\xC3\xA9.jpg", "zoo.jpg", "x9y.jpg", "x10.jpg"};
+    for (const char* name : created) folder.Write(name);
+    std::vector<std::string> expected = {
+        ".", "..", "A.jpg", "a.jpg", "b.jpg", "IMG_1.JPG", "IMG_02.JPG", "IMG_2.JPG", "img_2.jpg", "IMG_10.JPG",
+        "img_9999999999999999999999.jpg", "img_100000000000000000000000.jpg", "x9y.jpg", "x10.jpg", "zoo.jpg",
+        "\xC3\x89t\xC3\xA9.jpg", "\xC3\xA9t\xC3\xA9.jpg"};
+    // Names equal but for case or leading zeros fall back to their bytes, so the order is total.
+    EXPECT_EQ(expected, Names(List(folder.Text() + "/*")));
+    EXPECT_EQ(0, testing_hooks::LiveFinds());
+}
+
+TEST(Find, AttributesFollowLinks) {
+    TempFolder folder;
+    folder.Write("photo.jpg", std::string(1234, 'x'));
+    folder.MakeFolder("album");
+    folder.Write(".hidden");
+    std::filesystem::create_directory_symlink(folder / "album", folder / "link-to-album");
+    std::filesystem::create_symlink(folder / "photo.jpg", folder / "link-to-photo");
+    std::filesystem::create_symlink(folder / "nothing", folder / "dangling");
+    struct Expected {
+        const char* name;
+        DWORD attributes;
+        uint64_t size;
+    } expected[] = {
+        {".", FILE_ATTRIBUTE_DIRECTORY, 0},
+        {"..", FILE_ATTRIBUTE_DIRECTORY, 0},
+        {".hidden", FILE_ATTRIBUTE_HIDDEN, 0},
+        {"album", FILE_ATTRIBUTE_DIRECTORY, 0},
+        {"dangling", FILE_ATTRIBUTE_NORMAL, std::filesystem::read_symlink(folder / "dangling").string().size()},
+        {"link-to-album", FILE_ATTRIBUTE_DIRECTORY, 0},
+        {"link-to-photo", FILE_ATTRIBUTE_NORMAL, 1234},
+        {"photo.jpg", FILE_ATTRIBUTE_NORMAL, 1234},
+    };
+    std::vector<Listed> listed = List(folder.Text() + "/*");
+    ASSERT_EQ(std::size(expected), listed.size());
+    for (size_t i = 0; i < listed.size(); ++i) {
+        EXPECT_EQ(expected[i].name, listed[i].name);
+        EXPECT_EQ(expected[i].attributes, listed[i].attributes) << listed[i].name;
+        EXPECT_EQ(expected[i].size, listed[i].size) << listed[i].name;
+    }
+}
+
+TEST(Find, PatternsAndFailures) {
+    TempFolder folder;
+    std::string file = folder.Write("photo.jpg");
+    EXPECT_EQ((std::vector<std::string>{".", "..", "photo.jpg"}), Names(List(folder.Text() + "/*")));
+    // A trailing separator in the folder part is harmless.
+    EXPECT_EQ(3u, List(folder.Text() + "//*").size());
+    // The empty folder is the root.
+    std::vector<std::string> root = Names(List("/*"));
+    EXPECT_NE(root.end(), std::find(root.begin(), root.end(), "tmp"));
+
+    struct Case {
+        std::string pattern;
+        DWORD error;
+    } cases[] = {
+        {folder / "missing/*", ERROR_PATH_NOT_FOUND},
+        {file + "/*", ERROR_PATH_NOT_FOUND},
+        {folder / "*.jpg", ERROR_INVALID_PARAMETER},
+        {folder.Text(), ERROR_INVALID_PARAMETER},
+        {"", ERROR_INVALID_PARAMETER},
+        {folder / std::string(5000, 'a') + "/*", ERROR_PATH_NOT_FOUND},
+    };
+    WIN32_FIND_DATAW data;
+    for (const Case& c : cases) {
+        SetLastError(0);
+        EXPECT_EQ(INVALID_HANDLE_VALUE, FindFirstFileW(Wide(c.pattern).c_str(), &data)) << c.pattern.substr(0, 80);
+        EXPECT_EQ(c.error, GetLastError()) << c.pattern.substr(0, 80);
+    }
+    EXPECT_EQ(INVALID_HANDLE_VALUE, FindFirstFileW(nullptr, &data));
+    EXPECT_EQ(INVALID_HANDLE_VALUE, FindFirstFileW(u"/*", nullptr));
+    EXPECT_EQ(0, testing_hooks::LiveFinds());
+}
+
+TEST(Find, HandlesAreChecked) {
+    TempFolder folder;
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW(Wide(folder.Text() + "/*").c_str(), &data);
+    ASSERT_NE(INVALID_HANDLE_VALUE, find);
+    EXPECT_TRUE(FindNextFileW(find, &data));
+    EXPECT_FALSE(FindNextFileW(find, &data));
+    EXPECT_FALSE(FindNextFileW(find, &data));  // stays at the end
+    EXPECT_FALSE(FindNextFileW(find, nullptr));
+    EXPECT_FALSE(CloseHandle(find));  // not a file
+    EXPECT_TRUE(FindClose(find));
+    SetLastError(0);
+    EXPECT_FALSE(FindClose(find));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_HANDLE), GetLastError());
+    EXPECT_FALSE(FindNextFileW(find, &data));
+    EXPECT_FALSE(FindClose(nullptr));
+    EXPECT_FALSE(FindClose(INVALID_HANDLE_VALUE));
+}
+
+}  // namespace
