@@ -1,0 +1,213 @@
+// The settings document as text, and as a file.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "settings/cXMLNode.h"
+
+namespace {
+
+// The four characters that would end a value or a tag early, and how they are written.
+struct Entity {
+    char character;
+    const char* text;
+};
+constexpr Entity kEntities[] = {{'&', "&amp;"}, {'"', "&quot;"}, {'<', "&lt;"}, {'>', "&gt;"}};
+
+cString Spaces(int count) { return cString(std::string(count > 0 ? count : 0, ' ').c_str()); }
+
+// value as written inside its quotes; a value without those characters is written as it is.
+cString Escaped(const cString& value) {
+    if (!std::strpbrk(value.GetText(), "&\"<>")) return value;
+    std::string escaped;
+    for (const char* at = value.GetText(); *at; ++at) {
+        const char* replacement = nullptr;
+        for (const Entity& entity : kEntities) {
+            if (*at == entity.character) replacement = entity.text;
+        }
+        if (replacement) {
+            escaped += replacement;
+        } else {
+            escaped += *at;
+        }
+    }
+    return cString(escaped.c_str());
+}
+
+// Turns the four entities back into their characters, in place; any other '&' stays.
+void Unescape(char* text) {
+    char* out = text;
+    for (const char* at = text; *at;) {
+        bool replaced = false;
+        if (*at == '&') {
+            for (const Entity& entity : kEntities) {
+                size_t length = std::strlen(entity.text);
+                if (std::strncmp(at, entity.text, length) == 0) {
+                    *out++ = entity.character;
+                    at += length;
+                    replaced = true;
+                    break;
+                }
+            }
+        }
+        if (!replaced) *out++ = *at++;
+    }
+    *out = '\0';
+}
+
+// A name beside path for the new text, so the old file stays until the new one is whole.
+std::string TemporaryBeside(const std::string& path) {
+    static std::mt19937 random(std::random_device{}());
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned>(random()));
+    return path + suffix;
+}
+
+}  // namespace
+
+cString cXMLNode::ToText(int depth) {
+    Text = "";
+    Text += Spaces(depth) + cString("<") + Name;
+    for (int index = 0; index < Attributes.GetCount(); ++index) {
+        Text += cString(" ") + Attributes.GetKeyAt(index) + cString("=\"") + Escaped(Attributes.GetValueAt(index)) +
+                cString("\"");
+    }
+    if (Children.GetCount() == 0) {
+        Text += cString(" />\n");
+        return Text;
+    }
+    Text += cString(">\n");
+    for (int index = 0; index < Children.GetCount(); ++index) {
+        if (cXMLNode* child = Children.GetAt(index)) Text += child->ToText(depth + 1);
+    }
+    Text += Spaces(depth) + cString("</") + Name + cString(">\n");
+    return Text;
+}
+
+const char* cXMLNode::ToString() {
+    ToText(0);
+    return Text.GetText();
+}
+
+bool cXMLNode::Parse(char* text) {
+    Log(LOG_TRACE, "Parsing '%s'", text);
+    if (!text) return true;
+    char* at = text;
+    while (char* open = std::strchr(at, '<')) {
+        char* close = std::strchr(open, '>');
+        if (!close) return ParseError(cString("No > found"));
+        auto* element = new cXMLNode(cString("Temp"));
+        if (close[-1] == '/') {
+            close[-1] = '\0';
+            element->ParseTag(open + 1);
+            AddChild(element);
+            at = close + 1;
+            continue;
+        }
+        *close = '\0';
+        element->ParseTag(open + 1);
+        AddChild(element);
+        cString closingTag = cString("</") + element->Name + cString(">");
+        char* closing = std::strstr(close + 1, closingTag.GetText());
+        if (!closing) return ParseError(cString("No end node found for ") + element->Name);
+        *closing = '\0';
+        if (!element->Parse(close + 1)) return false;
+        at = closing + closingTag.GetLength();
+    }
+    return true;
+}
+
+void cXMLNode::ParseTag(char* tagText) {
+    char* space = std::strchr(tagText, ' ');
+    if (space) *space = '\0';
+    Name = tagText;
+    if (space) ParseAttributes(space + 1);
+}
+
+void cXMLNode::ParseAttributes(char* text) {
+    char* at = text;
+    for (;;) {
+        while (*at == ' ') ++at;
+        char* equals = std::strchr(at, '=');
+        // The value starts two characters after the '='; an '=' that ends the tag has none.
+        if (!equals || equals[1] == '\0') return;
+        char* value = equals + 2;
+        char* quote = std::strchr(value, '"');
+        if (!quote) return;
+        *equals = '\0';
+        *quote = '\0';
+        Unescape(value);
+        SetAttribute(cString(at), cString(value));
+        at = quote + 1;
+    }
+}
+
+bool cXMLNode::ParseError(cString message) {
+    Log(LOG_ERROR, "Parse error in %s", message.GetText());
+    return false;
+}
+
+cXMLNode* cXMLNode::ParseDocument(cString text) {
+    cXMLNode root(cString("DocumentRoot"));
+    if (!root.Parse(text.Buffer) || root.Children.GetCount() == 0) return nullptr;
+    cXMLNode* first = root.Children.GetAt(0);
+    root.Children.GetAt(0) = nullptr;  // the caller's now; the root skips it
+    return first;
+}
+
+cXMLNode* cXMLNode::Load(cString path) {
+    cObject logger("cXMLNode");
+    FILE* file = std::fopen(path.GetText(), "r");
+    if (!file) {
+        logger.Log(LOG_ERROR, "Cannot open %s", path.GetText());
+        return nullptr;
+    }
+    // Collected whole and turned into one text at the end, so a large file costs one copy.
+    std::string text;
+    char chunk[1024];
+    size_t read;
+    while ((read = std::fread(chunk, 1, sizeof chunk - 1, file)) > 0) {
+        chunk[read] = '\0';
+        text.append(chunk, std::strlen(chunk));
+    }
+    std::fclose(file);
+    return ParseDocument(cString(text.c_str()));
+}
+
+bool cXMLNode::Save(cString path) {
+    std::string target = path.GetText();
+    // A link to the settings file keeps pointing at it: the file it names is replaced.
+    std::error_code error;
+    if (std::filesystem::is_symlink(target, error)) {
+        std::filesystem::path resolved = std::filesystem::canonical(target, error);
+        if (!error) target = resolved.string();
+    }
+    // A file that exists but may not be written (read-only, a folder) is left alone.
+    if (FILE* existing = std::fopen(target.c_str(), "r+")) {
+        std::fclose(existing);
+    } else if (errno != ENOENT) {
+        Log(LOG_ERROR, "Cannot open %s", path.GetText());
+        return false;
+    }
+    std::string temporary = TemporaryBeside(target);
+    FILE* file = std::fopen(temporary.c_str(), "wx");
+    if (!file) {
+        Log(LOG_ERROR, "Cannot open %s", path.GetText());
+        return false;
+    }
+    const char* text = ToString();
+    size_t length = std::strlen(text);
+    bool written = std::fwrite(text, 1, length, file) == length;
+    written = std::fflush(file) == 0 && written;
+    written = std::fclose(file) == 0 && written;
+    // Only a whole file takes the old one's place.
+    if (!written || std::rename(temporary.c_str(), target.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        Log(LOG_ERROR, "Cannot write %s", path.GetText());
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,153 @@
+// The settings document as a file: awkward values survive, and a failed save keeps the old file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "LogCapture.h"
+#include "TempFolder.h"
+#include "settings/cXMLNode.h"
+
+namespace {
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+// Config with Photos.Folder and SlideShow.TimeOut, as the viewer writes its settings.
+std::unique_ptr<cXMLNode> Settings(const std::string& folder, const char* timeOut) {
+    auto config = std::make_unique<cXMLNode>(cString("Config"));
+    auto* photos = new cXMLNode(cString("Photos"));
+    photos->SetAttribute(cString("Folder"), cString(folder.c_str()));
+    auto* show = new cXMLNode(cString("SlideShow"));
+    show->SetAttribute(cString("TimeOut"), cString(timeOut));
+    config->AddChild(photos);
+    config->AddChild(show);
+    return config;
+}
+
+// True when the process may write path although its permissions say otherwise (root).
+bool IgnoresPermissions(const std::string& path) {
+    FILE* probe = std::fopen(path.c_str(), "r+");
+    if (probe) std::fclose(probe);
+    return probe != nullptr;
+}
+
+TEST(SettingsFile, WrittenBytesAndReadBack) {
+    TempFolder folder;
+    std::string path = folder / "Slides.cfg";
+    EXPECT_TRUE(Settings("/My Documents/Photos", "-5")->Save(cString(path.c_str())));
+    EXPECT_EQ("<Config>\n <Photos Folder=\"/My Documents/Photos\" />\n <SlideShow TimeOut=\"-5\" />\n</Config>\n",
+              ReadAll(path));
+    std::unique_ptr<cXMLNode> loaded(cXMLNode::Load(cString(path.c_str())));
+    ASSERT_TRUE(loaded);
+    EXPECT_STREQ("/My Documents/Photos", loaded->GetValue(cString("Config/Photos.Folder")).GetText());
+    EXPECT_STREQ("-5", loaded->GetValue(cString("Config/SlideShow.TimeOut")).GetText());
+}
+
+TEST(SettingsFile, AwkwardValuesSurvive) {
+    TempFolder folder;
+    std::string path = folder / "Slides.cfg";
+    const std::string values[] = {
+        "/photos/with spaces/  two  ",
+        "/it's \"quoted\"/<b>/a&b/&amp;",
+        "/caf\xC3\xA9/\xE6\x97\xA5\xE6\x9C\xAC/\xF0\x9F\x93\xB7",
+        "/latin1 caf\xE9",
+        "/line\nbreak\tand tab/",
+        "/" + std::string(3000, 'p') + "/end",
+        "",
+    };
+    for (const std::string& value : values) {
+        ASSERT_TRUE(Settings(value, "5")->Save(cString(path.c_str()))) << value.substr(0, 40);
+        std::unique_ptr<cXMLNode> loaded(cXMLNode::Load(cString(path.c_str())));
+        ASSERT_TRUE(loaded) << value.substr(0, 40);
+        EXPECT_EQ(value, loaded->GetValue(cString("Config/Photos.Folder")).GetText());
+        EXPECT_STREQ("5", loaded->GetValue(cString("Config/SlideShow.TimeOut")).GetText());
+    }
+}
+
+TEST(SettingsFile, LoadFailures) {
+    TempFolder folder;
+    struct Case {
+        const char* name;
+        std::string path;
+        const char* logged;
+    } cases[] = {
+        {"missing", folder / "missing.cfg", "Cannot open "},
+        {"folder", folder.MakeFolder("sub"), nullptr},
+        {"empty", folder.Write("empty.cfg"), nullptr},
+        {"no element", folder.Write("words.cfg", "no element here\n"), nullptr},
+        {"broken", folder.Write("broken.cfg", "<Config>\n <Photos Folder=\"x\" />\n"), "Parse error in "},
+    };
+    for (const Case& c : cases) {
+        cXMLNode* loaded = nullptr;
+        std::string log = CaptureLog(LOG_ERROR, [&] { loaded = cXMLNode::Load(cString(c.path.c_str())); });
+        EXPECT_EQ(nullptr, loaded) << c.name;
+        delete loaded;
+        if (c.logged) {
+            EXPECT_EQ(0u, log.find("[cXMLNode.")) << c.name;
+            EXPECT_NE(std::string::npos, log.find(std::string("]*ERROR*:") + c.logged)) << c.name << log;
+        }
+    }
+    std::unique_ptr<cXMLNode> first(cXMLNode::Load(cString(folder.Write("two.cfg", "<A x=\"1\" />\n<B />\n").c_str())));
+    ASSERT_TRUE(first);
+    EXPECT_STREQ("<A x=\"1\" />\n", first->ToString());
+}
+
+TEST(SettingsFile, SaveReplacesWholeFileAndLeavesNothingBehind) {
+    TempFolder folder;
+    std::string path = folder.Write("Slides.cfg", "<Config><Other keep=\"no\" /></Config>" + std::string(5000, ' '));
+    EXPECT_TRUE(Settings("/new", "0")->Save(cString(path.c_str())));
+    EXPECT_EQ(Settings("/new", "0")->ToString(), ReadAll(path));
+    int files = 0;
+    for (auto& entry : std::filesystem::directory_iterator(folder.Path())) files += entry.is_regular_file();
+    EXPECT_EQ(1, files);
+
+    // Through a link, the file it names is replaced and the link stays.
+    std::string link = folder / "link.cfg";
+    std::filesystem::create_symlink(path, link);
+    EXPECT_TRUE(Settings("/through link", "1")->Save(cString(link.c_str())));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_NE(std::string::npos, ReadAll(path).find("/through link"));
+}
+
+TEST(SettingsFile, SaveFailuresKeepTheOldFile) {
+    TempFolder folder;
+    std::string readOnlyFolder = folder.MakeFolder("locked");
+    std::string lockedFile = folder.Write("locked/Slides.cfg", "old");
+    std::string readOnlyFile = folder.Write("readonly.cfg", "old");
+    std::filesystem::permissions(readOnlyFile, std::filesystem::perms::owner_read);
+    std::filesystem::permissions(readOnlyFolder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    bool privileged = IgnoresPermissions(readOnlyFile);
+    struct Case {
+        const char* name;
+        std::string path;
+        bool needsPermissions;
+    } cases[] = {
+        {"missing folder", folder / "missing/Slides.cfg", false},
+        {"path is a folder", folder.MakeFolder("folder.cfg"), false},
+        {"read-only file", readOnlyFile, true},
+        {"read-only folder", lockedFile, true},
+    };
+    for (const Case& c : cases) {
+        if (c.needsPermissions && privileged) continue;  // permissions do not bind this process
+        std::string before = std::filesystem::is_regular_file(c.path) ? ReadAll(c.path) : "";
+        bool saved = true;
+        std::string log = CaptureLog(LOG_ERROR, [&] { saved = Settings("/x", "1")->Save(cString(c.path.c_str())); });
+        EXPECT_FALSE(saved) << c.name;
+        EXPECT_NE(std::string::npos, log.find("]*ERROR*:Cannot open " + c.path + "\n")) << c.name << log;
+        if (std::filesystem::is_regular_file(c.path)) {
+            EXPECT_EQ(before, ReadAll(c.path)) << c.name;
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "missing"));
+    std::filesystem::permissions(readOnlyFolder, std::filesystem::perms::owner_all);
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+// The settings document as text: rendering, parsing and parse errors.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "LogCapture.h"
+#include "settings/cXMLNode.h"
+
+namespace {
+
+// The rendering of what ParseDocument reads from text, or "null".
+std::string Reparsed(const std::string& text) {
+    std::unique_ptr<cXMLNode> document(cXMLNode::ParseDocument(cString(text.c_str())));
+    return document ? document->ToString() : "null";
+}
+
+TEST(ToText, RendersIndentedElements) {
+    cXMLNode root(cString("Config"));
+    EXPECT_STREQ("<Config />\n", root.ToString());
+    auto* photos = new cXMLNode(cString("Photos"));
+    photos->SetAttribute(cString("Folder"), cString("/My Documents/Photos"));
+    root.AddChild(photos);
+    EXPECT_STREQ("<Config>\n <Photos Folder=\"/My Documents/Photos\" />\n</Config>\n", root.ToString());
+    EXPECT_STREQ("  <Photos Folder=\"/My Documents/Photos\" />\n", photos->ToText(2).GetText());
+    EXPECT_STREQ("  <Photos Folder=\"/My Documents/Photos\" />\n", photos->Text.GetText());
+}
+
+TEST(ToText, RoundTripKeepsNamesValuesAndOrder) {
+    cXMLNode root(cString("Config"));
+    root.SetAttribute(cString("version"), cString("2"));
+    for (const char* name : {"Photos", "SlideShow", "Photos"}) {
+        auto* child = new cXMLNode(cString(name));
+        child->SetAttribute(cString("Folder"), cString("a folder with spaces"));
+        child->SetAttribute(cString("Mixed"), cString("x=\"1\" <tag> & &amp; caf\xC3\xA9"));
+        auto* grandchild = new cXMLNode(cString("Inner"));
+        grandchild->SetAttribute(cString("Empty"), cString(""));
+        child->AddChild(grandchild);
+        root.AddChild(child);
+    }
+    std::string text = root.ToString();
+    EXPECT_EQ(text, Reparsed(text));
+    std::unique_ptr<cXMLNode> document(cXMLNode::ParseDocument(cString(text.c_str())));
+    ASSERT_TRUE(document);
+    EXPECT_STREQ("x=\"1\" <tag> & &amp; caf\xC3\xA9", document->GetValue(cString("Config/Photos.Mixed")).GetText());
+}
+
+TEST(ToText, SpecialCharactersAreWrittenAsEntities) {
+    cXMLNode node(cString("A"));
+    node.SetAttribute(cString("plain"), cString("C:/a b/it's caf\xC3\xA9"));
+    node.SetAttribute(cString("special"), cString("\"<&>\""));
+    EXPECT_STREQ("<A plain=\"C:/a b/it's caf\xC3\xA9\" special=\"&quot;&lt;&amp;&gt;&quot;\" />\n", node.ToString());
+}
+
+TEST(Parse, DocumentsTable) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string rendered;
+        const char* error;  // the logged message, when parsing fails
+    } cases[] = {
+        {"open and close", "<A></A>", "<A />\n", nullptr},
+        {"text between tags ignored", "<A>some words</A>", "<A />\n", nullptr},
+        {"two attributes, no space before /", "<A a=\"1\" b=\"2\"/>", "<A a=\"1\" b=\"2\" />\n", nullptr},
+        {"first of two top-level elements", "<A /><B />", "<A />\n", nullptr},
+        {"any line ends", "<A>\r\n\t<B x=\"1\" />\r\n</A>\r\n", "<A>\n <B x=\"1\" />\n</A>\n", nullptr},
+        {"empty element of the same name inside", "<A><A /></A>", "<A>\n <A />\n</A>\n", nullptr},
+        {"entities decoded", "<A v=\"&lt;&gt;&amp;&quot; &amp;lt; &copy; &\" />",
+         "<A v=\"&lt;&gt;&amp;&quot; &amp;lt; &amp;copy; &amp;\" />\n", nullptr},
+        {"empty", "", "null", nullptr},
+        {"no element", "just words", "null", nullptr},
+        {"no >", "<A", "null", "Parse error in No > found"},
+        {"no closing tag", "<A><B /></a>", "null", "Parse error in No end node found for A"},
+        {"nested same name", "<A><A></A></A>", "null", "Parse error in No end node found for A"},
+        {"declaration", "<?xml version=\"1.0\"?><A />", "null", "Parse error in No end node found for ?xml"},
+        {"comment", "<!-- note --><A />", "null", "Parse error in No end node found for !--"},
+    };
+    for (const Case& c : cases) {
+        std::string rendered;
+        std::string log = CaptureLog(LOG_ERROR, [&] { rendered = Reparsed(c.text); });
+        EXPECT_EQ(c.rendered, rendered) << c.name;
+        if (c.error) {
+            EXPECT_NE(std::string::npos, log.find(std::string("]*ERROR*:") + c.error + "\n")) << c.name << ": " << log;
+        } else {
+            EXPECT_EQ("", log) << c.name;
+        }
+    }
+}
+
+TEST(Parse, FailureKeepsWhatWasRead) {
+    cXMLNode root(cString("Root"));
+    std::string text = "<A /><B><C /></D>";
+    EXPECT_FALSE(root.Parse(text.data()));
+    ASSERT_EQ(2, root.Children.GetCount());
+    EXPECT_STREQ("B", root.Children.GetAt(1)->Name.GetText());
+    EXPECT_TRUE(root.Parse(nullptr));
+}
+
+TEST(ParseAttributes, EqualsAtTheEndReadsNothingBeyond) {
+    // Exact-size buffers: reading one byte past them is caught by the address sanitizer.
+    struct Case {
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {"x=", "<Temp />\n"},
+        {"x=\"", "<Temp />\n"},
+        {"a=\"1\" x=", "<Temp a=\"1\" />\n"},
+        {"a=\"1\" x=\"", "<Temp a=\"1\" />\n"},
+        {"  a=\"1\"   b=\"2\"  ", "<Temp a=\"1\" b=\"2\" />\n"},
+        {"a=\"unterminated", "<Temp />\n"},
+        {"novalue", "<Temp />\n"},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<char[]> text(new char[std::strlen(c.text) + 1]);
+        std::strcpy(text.get(), c.text);
+        cXMLNode node(cString("Temp"));
+        node.ParseAttributes(text.get());
+        EXPECT_STREQ(c.expected, node.ToString()) << c.text;
+    }
+    // In a document, such a tag must not take its value from the next tag.
+    cXMLNode root(cString("Root"));
+    std::string text = "<A x=/><B c=\"d\" />";
+    EXPECT_TRUE(root.Parse(text.data()));
+    EXPECT_STREQ("<Root>\n <A />\n <B c=\"d\" />\n</Root>\n", root.ToString());
+}
+
+}  // namespace
