@@ -50,7 +50,10 @@ void ScanOne(const char* folder, ScanRequest& request, cList& result) {
             continue;
         }
         if (std::strcmp(name, "..") == 0) continue;
-        cString listed = request.fullPaths ? cString(folder) + cString(PATH_SEPARATOR_TEXT) + cString(name) : cString(name);
+        // A full path too long for the platform could not be opened anyway: left out.
+        char fullPath[MAX_PATH];
+        if (request.fullPaths && !JoinPath(fullPath, folder, name)) continue;
+        cString listed(request.fullPaths ? fullPath : name);
         if (request.recursive && IsFolder(data)) {
             subFolders.Append(listed);
             subFolderIds.push_back(IdentityOf(data));
@@ -65,14 +68,12 @@ void ScanOne(const char* folder, ScanRequest& request, cList& result) {
     for (int index = 0; index < subFolders.GetCount(); ++index) {
         if (request.visited.count(subFolderIds[index])) continue;
         const cString& listed = subFolders.GetAt(index);
-        char path[MAX_PATH];
         if (request.fullPaths) {
-            if (listed.GetLength() >= MAX_PATH) continue;
-            std::memcpy(path, listed.GetText(), listed.GetLength() + 1);
-        } else if (!JoinPath(path, folder, listed.GetText())) {
+            ScanOne(listed.GetText(), request, result);
             continue;
         }
-        ScanOne(path, request, result);
+        char path[MAX_PATH];
+        if (JoinPath(path, folder, listed.GetText())) ScanOne(path, request, result);
     }
 }
 

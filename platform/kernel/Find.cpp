@@ -19,9 +19,16 @@
 
 namespace {
 
+struct Entry {
+    std::string name;
+    unsigned char type;  // as readdir gives it
+    uint64_t inode;
+};
+
 struct Search {
     int folder;  // kept open so each entry is looked at when it is handed out
-    std::vector<std::string> names;
+    uint64_t device;
+    std::vector<Entry> entries;
     size_t next;
 };
 
@@ -37,25 +44,30 @@ bool FolderOfPattern(const std::string& pattern, std::string& folder) {
     return true;
 }
 
-void Describe(const Search& search, const std::string& name, WIN32_FIND_DATAW* data) {
-    struct stat status;
-    // What a symbolic link points to counts; a dangling link is listed as itself.
-    if (fstatat(search.folder, name.c_str(), &status, 0) != 0 &&
-        fstatat(search.folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
-        std::memset(&status, 0, sizeof status);
+void Describe(const Search& search, const Entry& entry, WIN32_FIND_DATAW* data) {
+    bool folder = entry.type == DT_DIR;
+    uint64_t device = search.device;
+    uint64_t inode = entry.inode;
+    // Plain files need no look: readdir told what they are. Folders are looked at for the
+    // identity of what is mounted there, links for what they point to.
+    if (entry.type == DT_DIR || entry.type == DT_LNK || entry.type == DT_UNKNOWN) {
+        struct stat status;
+        if (fstatat(search.folder, entry.name.c_str(), &status, 0) == 0 ||
+            fstatat(search.folder, entry.name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0) {
+            folder = S_ISDIR(status.st_mode);
+            device = static_cast<uint64_t>(status.st_dev);
+            inode = static_cast<uint64_t>(status.st_ino);
+        }
     }
+    const std::string& name = entry.name;
     DWORD attributes = 0;
-    if (S_ISDIR(status.st_mode)) attributes |= FILE_ATTRIBUTE_DIRECTORY;
+    if (folder) attributes |= FILE_ATTRIBUTE_DIRECTORY;
     if (name[0] == '.' && name != "." && name != "..") attributes |= FILE_ATTRIBUTE_HIDDEN;
     data->dwFileAttributes = attributes ? attributes : FILE_ATTRIBUTE_NORMAL;
-    uint64_t size = S_ISDIR(status.st_mode) ? 0 : static_cast<uint64_t>(status.st_size);
-    data->nFileSizeHigh = static_cast<DWORD>(size >> 32);
-    data->nFileSizeLow = static_cast<DWORD>(size);
-    data->VolumeId = static_cast<uint64_t>(status.st_dev);
-    data->FileIndex = static_cast<uint64_t>(status.st_ino);
+    data->VolumeId = device;
+    data->FileIndex = inode;
     // A name is at most 255 bytes, well inside cFileName.
-    int written = MultiByteToWideChar(CP_ACP, 0, name.c_str(), -1, data->cFileName, MAX_PATH);
-    if (written == 0) data->cFileName[0] = u'\0';
+    if (MultiByteToWideChar(CP_ACP, 0, name.c_str(), -1, data->cFileName, MAX_PATH) == 0) data->cFileName[0] = u'\0';
 }
 
 Search* LookupSearch(HANDLE find) {
@@ -89,11 +101,15 @@ HANDLE FindFirstFileW(LPCWSTR pattern, WIN32_FIND_DATAW* data) {
         close(descriptor);
         return INVALID_HANDLE_VALUE;
     }
-    auto* search = new Search{descriptor, {}, 0};
-    while (dirent* entry = readdir(listing)) search->names.emplace_back(entry->d_name);
+    struct stat status;
+    uint64_t device = fstat(descriptor, &status) == 0 ? static_cast<uint64_t>(status.st_dev) : 0;
+    auto* search = new Search{descriptor, device, {}, 0};
+    while (dirent* entry = readdir(listing)) {
+        search->entries.push_back(Entry{entry->d_name, entry->d_type, static_cast<uint64_t>(entry->d_ino)});
+    }
     closedir(listing);
-    std::sort(search->names.begin(), search->names.end(), [](const std::string& a, const std::string& b) {
-        return platform::CompareNatural(a.c_str(), b.c_str()) < 0;
+    std::sort(search->entries.begin(), search->entries.end(), [](const Entry& a, const Entry& b) {
+        return platform::CompareNatural(a.name.c_str(), b.name.c_str()) < 0;
     });
     HANDLE find = platform::NewHandle(platform::HandleKind::Find, search);
     if (!FindNextFileW(find, data)) {
@@ -111,11 +127,11 @@ BOOL FindNextFileW(HANDLE find, WIN32_FIND_DATAW* data) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    if (search->next >= search->names.size()) {
+    if (search->next >= search->entries.size()) {
         SetLastError(ERROR_NO_MORE_FILES);
         return FALSE;
     }
-    Describe(*search, search->names[search->next++], data);
+    Describe(*search, search->entries[search->next++], data);
     return TRUE;
 }
 

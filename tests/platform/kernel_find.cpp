@@ -15,7 +15,7 @@ namespace {
 struct Listed {
     std::string name;
     DWORD attributes;
-    uint64_t size;
+    std::pair<uint64_t, uint64_t> identity;
 };
 
 std::vector<Listed> List(const std::string& pattern) {
@@ -24,8 +24,7 @@ std::vector<Listed> List(const std::string& pattern) {
     HANDLE find = FindFirstFileW(Wide(pattern).c_str(), &data);
     if (find == INVALID_HANDLE_VALUE) return entries;
     do {
-        entries.push_back({Narrow(data.cFileName), data.dwFileAttributes,
-                           (uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow});
+        entries.push_back({Narrow(data.cFileName), data.dwFileAttributes, {data.VolumeId, data.FileIndex}});
     } while (FindNextFileW(find, &data));
     EXPECT_EQ(static_cast<DWORD>(ERROR_NO_MORE_FILES), GetLastError());
     EXPECT_TRUE(FindClose(find));
@@ -55,7 +54,7 @@ TEST(Find, NaturalCaseInsensitiveOrder) {
 
 TEST(Find, AttributesFollowLinks) {
     TempFolder folder;
-    folder.Write("photo.jpg", std::string(1234, 'x'));
+    folder.Write("photo.jpg", "x");
     folder.MakeFolder("album");
     folder.Write(".hidden");
     std::filesystem::create_directory_symlink(folder / "album", folder / "link-to-album");
@@ -64,24 +63,38 @@ TEST(Find, AttributesFollowLinks) {
     struct Expected {
         const char* name;
         DWORD attributes;
-        uint64_t size;
+        const char* sameAs;  // an entry that names the same folder or file
     } expected[] = {
-        {".", FILE_ATTRIBUTE_DIRECTORY, 0},
-        {"..", FILE_ATTRIBUTE_DIRECTORY, 0},
-        {".hidden", FILE_ATTRIBUTE_HIDDEN, 0},
-        {"album", FILE_ATTRIBUTE_DIRECTORY, 0},
-        {"dangling", FILE_ATTRIBUTE_NORMAL, std::filesystem::read_symlink(folder / "dangling").string().size()},
-        {"link-to-album", FILE_ATTRIBUTE_DIRECTORY, 0},
-        {"link-to-photo", FILE_ATTRIBUTE_NORMAL, 1234},
-        {"photo.jpg", FILE_ATTRIBUTE_NORMAL, 1234},
+        {".", FILE_ATTRIBUTE_DIRECTORY, nullptr},
+        {"..", FILE_ATTRIBUTE_DIRECTORY, nullptr},
+        {".hidden", FILE_ATTRIBUTE_HIDDEN, nullptr},
+        {"album", FILE_ATTRIBUTE_DIRECTORY, nullptr},
+        {"dangling", FILE_ATTRIBUTE_NORMAL, nullptr},
+        {"link-to-album", FILE_ATTRIBUTE_DIRECTORY, "album"},
+        {"link-to-photo", FILE_ATTRIBUTE_NORMAL, "photo.jpg"},
+        {"photo.jpg", FILE_ATTRIBUTE_NORMAL, nullptr},
     };
     std::vector<Listed> listed = List(folder.Text() + "/*");
     ASSERT_EQ(std::size(expected), listed.size());
+    auto identity = [&](const std::string& name) {
+        for (const Listed& entry : listed) {
+            if (entry.name == name) return entry.identity;
+        }
+        return std::pair<uint64_t, uint64_t>{};
+    };
     for (size_t i = 0; i < listed.size(); ++i) {
         EXPECT_EQ(expected[i].name, listed[i].name);
         EXPECT_EQ(expected[i].attributes, listed[i].attributes) << listed[i].name;
-        EXPECT_EQ(expected[i].size, listed[i].size) << listed[i].name;
+        if (expected[i].sameAs) {
+            EXPECT_EQ(identity(expected[i].sameAs), listed[i].identity) << listed[i].name;
+        }
     }
+    EXPECT_NE(identity("album"), identity("."));
+    EXPECT_NE(identity("photo.jpg"), identity(".hidden"));
+    // The folder's own entry names the folder as its parent's listing does.
+    std::vector<Listed> inside = List(folder / "album/*");
+    EXPECT_EQ(identity("album"), inside[0].identity);
+    EXPECT_EQ(identity("."), inside[1].identity);
 }
 
 TEST(Find, PatternsAndFailures) {

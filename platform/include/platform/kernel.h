@@ -70,10 +70,9 @@ BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD toRead, LPDWORD read, void* over
 // Closes a file handle; FALSE with ERROR_INVALID_HANDLE for anything else.
 BOOL CloseHandle(HANDLE object);
 
+// Sizes are not listed (that would cost a look at every file); GetFileSize gives them.
 typedef struct {
     DWORD dwFileAttributes;
-    DWORD nFileSizeHigh;
-    DWORD nFileSizeLow;
     WCHAR cFileName[MAX_PATH];
     // Identity of what the entry names (links followed): equal pairs are the same file or folder.
     uint64_t VolumeId;
