@@ -26,6 +26,9 @@ int LiveFinds();
 // Makes GetModuleFileNameW report path as the executable's; null restores the real one.
 void SetExecutablePath(const char* path);
 
+// How many times changed screen areas were handed to the display.
+int PresentCount();
+
 // Input pushed into the backend's queue, in screen coordinates.
 void PushPenDown(int x, int y);
 void PushPenUp(int x, int y);

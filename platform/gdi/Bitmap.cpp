@@ -1,0 +1,165 @@
+#include "gdi/Bitmap.h"
+
+#include "gdi/DeviceContext.h"
+#include "kernel/Handles.h"
+#include "platform/kernel.h"
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+namespace platform {
+namespace {
+
+// pixman addresses pixels with int offsets, so a bitmap's bytes must fit an int.
+constexpr int64_t kMaxBitmapBytes = INT_MAX;
+
+Bitmap* Wrap(Bitmap* b) {
+    pixman_format_code_t format = b->bitsPixel == 24 ? PIXMAN_r8g8b8 : PIXMAN_x8r8g8b8;
+    // A bottom-up bitmap is wrapped from its last row with a negative stride: no copy.
+    b->image = pixman_image_create_bits(format, b->width, b->height, reinterpret_cast<uint32_t*>(b->TopRow()),
+                                        static_cast<int>(b->Stride()));
+    if (!b->image) {
+        FreeBitmap(b);
+        return nullptr;
+    }
+    return b;
+}
+
+HBITMAP g_stock = nullptr;
+
+}  // namespace
+
+Bitmap* NewBitmap(int width, int height, int bitsPixel, bool topDown) {
+    if (width <= 0 || height <= 0 || (bitsPixel != 24 && bitsPixel != 32)) return nullptr;
+    int64_t rowBytes = ((static_cast<int64_t>(width) * bitsPixel + 31) / 32) * 4;
+    if (rowBytes > kMaxBitmapBytes || rowBytes * height > kMaxBitmapBytes) return nullptr;
+    auto* b = new Bitmap;
+    b->width = width;
+    b->height = height;
+    b->bitsPixel = bitsPixel;
+    b->rowBytes = static_cast<int>(rowBytes);
+    b->topDown = topDown;
+    b->bits = static_cast<uint8_t*>(std::calloc(static_cast<size_t>(rowBytes * height), 1));
+    b->ownsBits = true;
+    if (!b->bits) {
+        delete b;
+        return nullptr;
+    }
+    return Wrap(b);
+}
+
+Bitmap* WrapBitmap(int width, int height, uint32_t* pixels, int stride) {
+    auto* b = new Bitmap;
+    b->width = width;
+    b->height = height;
+    b->bitsPixel = 32;
+    b->rowBytes = stride;
+    b->bits = reinterpret_cast<uint8_t*>(pixels);
+    return Wrap(b);
+}
+
+void FreeBitmap(Bitmap* b) {
+    if (!b) return;
+    if (b->image) pixman_image_unref(b->image);
+    if (b->ownsBits) std::free(b->bits);
+    delete b;
+}
+
+Bitmap* LookupBitmap(HGDIOBJ handle) { return Lookup<Bitmap>(handle, HandleKind::Bitmap); }
+
+HBITMAP StockBitmap() {
+    if (!g_stock) {
+        Bitmap* b = NewBitmap(1, 1, 32, true);
+        b->stock = true;
+        g_stock = static_cast<HBITMAP>(NewHandle(HandleKind::Bitmap, b));
+    }
+    return g_stock;
+}
+
+int LiveBitmapCount() { return CountHandles(HandleKind::Bitmap) - (g_stock ? 1 : 0); }
+
+}  // namespace platform
+
+using namespace platform;
+
+namespace {
+
+HBITMAP Register(Bitmap* b) { return b ? static_cast<HBITMAP>(NewHandle(HandleKind::Bitmap, b)) : nullptr; }
+
+// A DC argument may be null; a non-null one must be alive.
+bool DcArgumentOk(HDC dc) { return !dc || LookupDC(dc); }
+
+}  // namespace
+
+HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section, DWORD offset) {
+    if (bits) *bits = nullptr;
+    if (!DcArgumentOk(dc) || !info || section || usage != DIB_RGB_COLORS) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    const BITMAPINFOHEADER& h = info->bmiHeader;
+    if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biCompression != BI_RGB ||
+        (h.biBitCount != 24 && h.biBitCount != 32) || h.biWidth <= 0 || h.biHeight == 0 || h.biHeight == INT32_MIN) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    Bitmap* b = NewBitmap(h.biWidth, h.biHeight < 0 ? -h.biHeight : h.biHeight, h.biBitCount, h.biHeight < 0);
+    if (!b) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
+    if (bits) *bits = b->bits;
+    return Register(b);
+}
+
+HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
+    if (!DcArgumentOk(dc)) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return nullptr;
+    }
+    Bitmap* b = NewBitmap(width, height, 32, true);
+    if (!b) {
+        SetLastError(width > 0 && height > 0 ? ERROR_NOT_ENOUGH_MEMORY : ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    return Register(b);
+}
+
+BOOL DeleteObject(HGDIOBJ object) {
+    Bitmap* b = LookupBitmap(object);
+    if (!b) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    if (b->stock) return TRUE;  // the shared default lives for the whole process
+    if (b->selectedInto) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    FreeHandle(object);
+    FreeBitmap(b);
+    return TRUE;
+}
+
+int GetObjectW(HGDIOBJ object, int size, LPVOID buffer) {
+    Bitmap* b = LookupBitmap(object);
+    if (!b) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return 0;
+    }
+    if (!buffer) return sizeof(BITMAP);
+    if (size < static_cast<int>(sizeof(BITMAP))) {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return 0;
+    }
+    BITMAP bm = {};
+    bm.bmWidth = b->width;
+    bm.bmHeight = b->height;
+    bm.bmWidthBytes = b->rowBytes;
+    bm.bmPlanes = 1;
+    bm.bmBitsPixel = static_cast<WORD>(b->bitsPixel);
+    bm.bmBits = b->bits;
+    std::memcpy(buffer, &bm, sizeof bm);
+    return sizeof(BITMAP);
+}

@@ -1,0 +1,64 @@
+#include "gdi/Screen.h"
+
+#include "backend/Backend.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace platform {
+namespace {
+
+Screen* g_screen = nullptr;
+
+}  // namespace
+
+Screen::Screen() {
+    ScreenSurface surface;
+    if (!CurrentBackend().Open(surface) || surface.width <= 0 || surface.height <= 0) {
+        std::fprintf(stderr, "glimmerdeck: the display cannot be opened\n");
+        std::abort();
+    }
+    if (surface.pixels) {
+        bitmap_ = WrapBitmap(surface.width, surface.height, surface.pixels, surface.stride);
+    } else {
+        bitmap_ = NewBitmap(surface.width, surface.height, 32, true);
+    }
+    if (!bitmap_) {
+        std::fprintf(stderr, "glimmerdeck: no memory for a %dx%d screen\n", surface.width, surface.height);
+        std::abort();
+    }
+    pixman_region32_init(&damage_);
+}
+
+Screen& Screen::Get() {
+    if (!g_screen) g_screen = new Screen;  // lives to process exit, like the display
+    return *g_screen;
+}
+
+Screen* Screen::IfOpen() { return g_screen; }
+
+void Screen::AddDamage(const pixman_region32_t* region) { pixman_region32_union(&damage_, &damage_, region); }
+
+void Screen::Present() {
+    int count = 0;
+    const pixman_box32_t* boxes = pixman_region32_rectangles(&damage_, &count);
+    if (count == 0) return;
+    std::vector<ScreenRect> rects(count);
+    for (int i = 0; i < count; ++i)
+        rects[i] = {boxes[i].x1, boxes[i].y1, boxes[i].x2 - boxes[i].x1, boxes[i].y2 - boxes[i].y1};
+    ScreenSurface surface;
+    surface.width = bitmap_->width;
+    surface.height = bitmap_->height;
+    surface.pixels = reinterpret_cast<uint32_t*>(bitmap_->bits);
+    surface.stride = bitmap_->rowBytes;
+    pixman_region32_clear(&damage_);
+    ++presents_;
+    CurrentBackend().Present(surface, rects.data(), count);
+}
+
+void PresentScreen() {
+    if (Screen* screen = Screen::IfOpen()) screen->Present();
+}
+
+}  // namespace platform

@@ -1,0 +1,39 @@
+// The emulated screen: one 32-bit x8r8g8b8 surface of the display's size. Drawing
+// records what changed; presenting hands the changed rectangles to the backend.
+#pragma once
+
+#include "gdi/Bitmap.h"
+
+#include <pixman.h>
+
+namespace platform {
+
+class Screen {
+public:
+    // Opens the backend's display on first use.
+    static Screen& Get();
+    // The screen when it was opened already, else null (nothing to present).
+    static Screen* IfOpen();
+
+    Bitmap& Pixels() { return *bitmap_; }
+    int Width() const { return bitmap_->width; }
+    int Height() const { return bitmap_->height; }
+
+    // Adds a changed area (screen coordinates).
+    void AddDamage(const pixman_region32_t* region);
+    // Shows what changed since the last present; a no-op when nothing did.
+    void Present();
+    // How many presents carried changes.
+    int PresentCount() const { return presents_; }
+
+private:
+    Screen();
+    Bitmap* bitmap_ = nullptr;
+    pixman_region32_t damage_;
+    int presents_ = 0;
+};
+
+// Presents the screen's changes if the screen is open (Sleep, the message loop).
+void PresentScreen();
+
+}  // namespace platform
