@@ -12,10 +12,7 @@ namespace {
 
 // Runs before the C++ initialisers of every other file, so process-wide objects
 // constructed at start-up already log under the mask from the environment.
-__attribute__((constructor(101))) void ReadLogMask() {
-    const char* text = std::getenv("GLIMMERDECK_LOGMASK");
-    if (text && *text) LogMask = static_cast<int>(std::strtol(text, nullptr, 0));
-}
+__attribute__((constructor(101))) void ReadLogMask() { LogMask = LogMaskFromText(std::getenv("GLIMMERDECK_LOGMASK")); }
 
 constexpr int kLineSize = 1056;
 // The walk over the format stops once the line passes this length.
@@ -52,6 +49,18 @@ void AppendText(char* line, int& length, const char* text) {
 }
 
 }  // namespace
+
+int LogMaskFromText(const char* text) {
+    if (!text) return 0;
+    bool hex = text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+    const char* digits = hex ? text + 2 : text;
+    if (!*digits) return 0;
+    char* end = nullptr;
+    unsigned long value = std::strtoul(digits, &end, hex ? 16 : 10);
+    // Signs, blanks and trailing garbage make the whole text unreadable.
+    if (*end || *digits == '-' || *digits == '+' || *digits == ' ' || value > 0xFFFFFFFFul) return 0;
+    return static_cast<int>(value);
+}
 
 const char* LevelName(int level) {
     switch (level) {

@@ -12,6 +12,9 @@ extern int ObjectCount;
 // Levels written to the trace log; 0 unless GLIMMERDECK_LOGMASK was set at start-up.
 extern int LogMask;
 
+// A mask written in decimal or as 0x hex; 0 for anything else.
+int LogMaskFromText(const char* text);
+
 // The printed name of a level ("*TRACE*" ...); "*UNKNOWN*" for anything but a single known bit.
 const char* LevelName(int level);
 

@@ -67,6 +67,18 @@ TEST_F(ScanFolderTest, SharedListIsRefilled) {
     EXPECT_EQ(0, ScanFolder(Full("a.JPG").c_str(), ".jpg", false, false).GetCount());
 }
 
+TEST(ScanFolder, NamesKeepTheirBytes) {
+    TempFolder folder;
+    // A Latin-1 name from an old camera card and a UTF-8 one.
+    folder.Write("caf\xE9.jpg", "latin");
+    folder.Write("\xC3\xA9t\xC3\xA9.jpg", "utf8");
+    std::vector<std::string> found = Entries(ScanFolder(folder.Text().c_str(), ".jpg", true, false));
+    ASSERT_EQ((std::vector<std::string>{folder / "caf\xE9.jpg", folder / "\xC3\xA9t\xC3\xA9.jpg"}), found);
+    FILE* photo = std::fopen(found[0].c_str(), "r");
+    EXPECT_NE(nullptr, photo);
+    if (photo) std::fclose(photo);
+}
+
 TEST(ScanFolder, EmptyFolderTextIsTheRoot) {
     std::vector<std::string> root = Entries(ScanFolder("", nullptr, true, false));
     EXPECT_NE(root.end(), std::find(root.begin(), root.end(), "/tmp"));

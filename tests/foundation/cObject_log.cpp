@@ -4,6 +4,7 @@
 #include <string>
 
 #include "LogCapture.h"
+#include "RunSelf.h"
 #include "foundation/cObject.h"
 #include "foundation/cString.h"
 
@@ -110,6 +111,36 @@ TEST(Objects, LifeIsLogged) {
     std::string log = CaptureLog(1, [] { cString text("x"); });
     EXPECT_NE(std::string::npos, log.find("]*TRACE*:Constructed\n"));
     EXPECT_NE(std::string::npos, log.find("]*TRACE*:Destroyed\n"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LogMask, ReadFromText) {
+    struct Case {
+        const char* text;
+        int mask;
+    } cases[] = {
+        {"1", 1},     {"31", 31},  {"0x10", 16}, {"0X1f", 31}, {"010", 10}, {"4294967295", -1},
+        {nullptr, 0}, {"", 0},     {"abc", 0},   {"0x", 0},    {"-1", 0},   {"5x", 0},
+        {" 1", 0},    {"0x-1", 0}, {"99999999999", 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.mask, LogMaskFromText(c.text)) << (c.text ? c.text : "null");
+}
+
+TEST(LogMask, SetFromTheEnvironmentAtStartUp) {
+    ChildRun child = RunSelf("GLIMMERDECK_CHILD=1 GLIMMERDECK_LOGMASK=0x11", "LogMask.ChildReportsMask");
+    EXPECT_EQ(0, child.status) << child.output;
+    EXPECT_NE(std::string::npos, child.output.find("LogMask=17\n")) << child.output;
+    child = RunSelf("GLIMMERDECK_CHILD=1", "LogMask.ChildReportsMask");
+    EXPECT_NE(std::string::npos, child.output.find("LogMask=0\n")) << child.output;
+}
+
+// The child's half of the test above.
+TEST(LogMask, ChildReportsMask) {
+    if (!ChildArgument()) GTEST_SKIP() << "run by SetFromTheEnvironmentAtStartUp";
+    std::printf("LogMask=%d\n", LogMask);
 }
 
 }  // namespace
