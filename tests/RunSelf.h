@@ -26,6 +26,5 @@ inline ChildRun RunSelf(const std::string& prefix, const std::string& test) {
     return {status, text.str()};
 }
 
-// The environment variable that marks the child's run; tests that are only the child's
-// half skip without it.
+// What the parent passed to the child run; null in the parent.
 inline const char* ChildArgument() { return std::getenv("GLIMMERDECK_CHILD"); }

@@ -130,17 +130,16 @@ TEST(LogMask, ReadFromText) {
 }
 
 TEST(LogMask, SetFromTheEnvironmentAtStartUp) {
-    ChildRun child = RunSelf("GLIMMERDECK_CHILD=1 GLIMMERDECK_LOGMASK=0x11", "LogMask.ChildReportsMask");
+    if (ChildArgument()) {  // the run below: report what start-up set
+        std::printf("LogMask=%d\n", LogMask);
+        return;
+    }
+    const char* test = "LogMask.SetFromTheEnvironmentAtStartUp";
+    ChildRun child = RunSelf("GLIMMERDECK_CHILD=1 GLIMMERDECK_LOGMASK=0x11", test);
     EXPECT_EQ(0, child.status) << child.output;
     EXPECT_NE(std::string::npos, child.output.find("LogMask=17\n")) << child.output;
-    child = RunSelf("GLIMMERDECK_CHILD=1", "LogMask.ChildReportsMask");
+    child = RunSelf("GLIMMERDECK_CHILD=1", test);
     EXPECT_NE(std::string::npos, child.output.find("LogMask=0\n")) << child.output;
-}
-
-// The child's half of the test above.
-TEST(LogMask, ChildReportsMask) {
-    if (!ChildArgument()) GTEST_SKIP() << "run by SetFromTheEnvironmentAtStartUp";
-    std::printf("LogMask=%d\n", LogMask);
 }
 
 }  // namespace

@@ -153,28 +153,26 @@ TEST(SettingsFile, SaveFailuresKeepTheOldFile) {
 }
 
 TEST(SettingsFile, ShortWriteKeepsTheOldFile) {
+    if (ChildArgument()) {  // the run below, under the limit
+        std::signal(SIGXFSZ, SIG_IGN);  // the write fails instead of ending the process
+        bool saved = true;
+        std::string log = CaptureLog(LOG_ERROR, [&] {
+            saved = Settings("/" + std::string(20000, 'p'), "1")->Save(cString(ChildArgument()));
+        });
+        EXPECT_FALSE(saved);
+        EXPECT_NE(std::string::npos, log.find(std::string("]*ERROR*:Cannot write ") + ChildArgument())) << log;
+        return;
+    }
     TempFolder folder;
     std::string path = folder.Write("Slides.cfg", "<Config />\n");
     // A file size limit of a few kilobytes makes the write of a larger document fall short.
-    ChildRun child = RunSelf("ulimit -f 8; GLIMMERDECK_CHILD='" + path + "'", "SettingsFile.ChildSavesPastTheLimit");
+    ChildRun child = RunSelf("ulimit -f 8; GLIMMERDECK_CHILD='" + path + "'", "SettingsFile.ShortWriteKeepsTheOldFile");
     EXPECT_EQ(0, child.status) << child.output;
     EXPECT_NE(std::string::npos, child.output.find("[  PASSED  ] 1 test")) << child.output;
     EXPECT_EQ("<Config />\n", ReadAll(path));
     int files = 0;
     for (auto& entry : std::filesystem::directory_iterator(folder.Path())) files += entry.is_regular_file();
     EXPECT_EQ(1, files);
-}
-
-// The child's half of the test above.
-TEST(SettingsFile, ChildSavesPastTheLimit) {
-    if (!ChildArgument()) GTEST_SKIP() << "run by ShortWriteKeepsTheOldFile";
-    std::signal(SIGXFSZ, SIG_IGN);  // the write fails instead of ending the process
-    bool saved = true;
-    std::string log = CaptureLog(LOG_ERROR, [&] {
-        saved = Settings("/" + std::string(20000, 'p'), "1")->Save(cString(ChildArgument()));
-    });
-    EXPECT_FALSE(saved);
-    EXPECT_NE(std::string::npos, log.find(std::string("]*ERROR*:Cannot write ") + ChildArgument())) << log;
 }
 
 }  // namespace
