@@ -1,11 +1,174 @@
-#include "kernel/NarrowText.h"
+// The message box: a modal window of the layer on the emulated screen, with the
+// caption, the text wrapped to fit and an OK button. Headless, it writes one line to
+// standard error instead and returns at once.
+#include "backend/Backend.h"
+#include "platform/gdi.h"
 #include "platform/kernel.h"
-#include "platform/user.h"
+#include "user/Window.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
 
-// FIXME: the modal box on the emulated screen; for now the headless form only.
+namespace platform::user {
+namespace {
+
+constexpr UINT kCalcRect = 0x0400;  // DrawTextW: measure instead of drawing
+constexpr int kLineHeight = 16;
+constexpr int kMargin = 8;
+constexpr int kButtonWidth = 64;
+constexpr int kButtonHeight = 24;
+const char16_t kBoxClass[] = u"GlimmerdeckMessageBox";
+
+struct Box {
+    std::vector<std::u16string> lines;
+};
+
+std::string Narrow(LPCWSTR text) {
+    if (!text) return std::string();
+    int size = WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    if (size <= 0) return std::string();
+    std::string out(size_t(size), '\0');
+    WideCharToMultiByte(CP_ACP, 0, text, -1, out.data(), size, nullptr, nullptr);
+    out.resize(size_t(size - 1));
+    return out;
+}
+
+// Width of a line of text in the default font.
+int TextWidth(HDC dc, const std::u16string& text) {
+    RECT r{0, 0, 0x7FFF, kLineHeight};
+    if (!text.empty() && DrawTextW(dc, reinterpret_cast<LPCWSTR>(text.c_str()), int(text.size()), &r,
+                                   DT_SINGLELINE | DT_LEFT | DT_NOPREFIX | kCalcRect) > 0 &&
+        r.right > 0 && r.right < 0x7FFF)
+        return r.right;
+    return int(text.size()) * 7;  // an estimate when the text cannot be measured
+}
+
+// Breaks the text at spaces (and inside words that are too long) into lines of at most width.
+std::vector<std::u16string> Wrap(const std::u16string& text, int width) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    std::vector<std::u16string> lines;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find(u'\n', start);
+        if (end == std::u16string::npos) end = text.size();
+        std::u16string paragraph = text.substr(start, end - start);
+        std::u16string line;
+        size_t i = 0;
+        while (i < paragraph.size()) {
+            size_t space = paragraph.find(u' ', i);
+            if (space == std::u16string::npos) space = paragraph.size();
+            std::u16string word = paragraph.substr(i, space - i);
+            std::u16string joined = line.empty() ? word : line + u' ' + word;
+            if (TextWidth(dc, joined) <= width) {
+                line = joined;
+            } else {
+                if (!line.empty()) lines.push_back(line);
+                line.clear();
+                for (char16_t c : word) {  // a word wider than the box is cut where it must be
+                    if (!line.empty() && TextWidth(dc, line + c) > width) {
+                        lines.push_back(line);
+                        line.clear();
+                    }
+                    line += c;
+                }
+            }
+            i = space + 1;
+        }
+        lines.push_back(line);
+        start = end + 1;
+    }
+    DeleteDC(dc);
+    return lines;
+}
+
+LRESULT BoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* box = reinterpret_cast<Box*>(GetWindowLongW(window, GWL_USERDATA));
+    switch (message) {
+        case WM_COMMAND:
+            if (LOWORD(wParam) == IDOK) DestroyWindow(window);
+            return 0;
+        case WM_KEYDOWN:
+            if (wParam == VK_RETURN || wParam == VK_ESCAPE) DestroyWindow(window);
+            return 0;
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            HDC dc = BeginPaint(window, &ps);
+            if (!dc) return 0;
+            RECT client;
+            GetClientRect(window, &client);
+            FillColor(dc, client, GetSysColor(COLOR_WINDOW));
+            SetBkMode(dc, TRANSPARENT);
+            SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+            int y = kMargin;
+            for (const auto& line : box ? box->lines : std::vector<std::u16string>{}) {
+                if (y + kLineHeight > client.bottom - kButtonHeight - kMargin) break;  // what does not fit
+                RECT r{kMargin, y, client.right - kMargin, y + kLineHeight};
+                DrawTextW(dc, reinterpret_cast<LPCWSTR>(line.c_str()), -1, &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+                y += kLineHeight;
+            }
+            EndPaint(window, &ps);
+            return 0;
+        }
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+void RegisterBoxClass() {
+    WNDCLASSW c{};
+    if (GetClassInfoW(nullptr, reinterpret_cast<LPCWSTR>(kBoxClass), &c)) return;
+    c.lpfnWndProc = BoxProc;
+    c.hbrBackground = reinterpret_cast<HBRUSH>(uintptr_t(SYS_COLOR_INDEX_FLAG | (COLOR_WINDOW + 1)));
+    c.lpszClassName = reinterpret_cast<LPCWSTR>(kBoxClass);
+    RegisterClassW(&c);
+}
+
+}  // namespace
+}  // namespace platform::user
+
+using namespace platform::user;
+
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
-    std::fprintf(stderr, "%s: %s\n", platform::NarrowText(caption).c_str(), platform::NarrowText(text).c_str());
+    if (std::strcmp(platform::CurrentBackend().Name(), "headless") == 0) {
+        std::fprintf(stderr, "%s: %s\n", Narrow(caption).c_str(), Narrow(text).c_str());
+        return IDOK;
+    }
+    RegisterBoxClass();
+    int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    int width = std::clamp(screenWidth * 7 / 8, std::min(screenWidth, 120), 320);
+    RECT frame = FrameInsets(WS_CAPTION);
+    int frameWidth = frame.left + frame.right, frameHeight = frame.top + frame.bottom;
+    Box box;
+    box.lines = Wrap(text ? std::u16string(text) : std::u16string(), width - frameWidth - 2 * kMargin);
+    int height = frameHeight + 3 * kMargin + int(box.lines.size()) * kLineHeight + kButtonHeight;
+    height = std::min(height, screenHeight);
+
+    HWND window = CreateWindowExW(0, reinterpret_cast<LPCWSTR>(kBoxClass), caption ? caption : u"",
+                                  WS_POPUP | WS_CAPTION, (screenWidth - width) / 2, (screenHeight - height) / 2,
+                                  width, height, nullptr, nullptr, nullptr, nullptr);
+    if (!window) return IDOK;
+    SetWindowLongW(window, GWL_USERDATA, reinterpret_cast<LONG_PTR>(&box));
+    RECT client;
+    GetClientRect(window, &client);
+    CreateWindowExW(0, u"BUTTON", u"OK", WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON, (client.right - kButtonWidth) / 2,
+                    client.bottom - kMargin - kButtonHeight, kButtonWidth, kButtonHeight, window,
+                    reinterpret_cast<HMENU>(uintptr_t(IDOK)), nullptr, nullptr);
+    ShowWindow(window, SW_SHOW);
+
+    // Modal: while the box runs, input for other windows is held back.
+    State& s = state();
+    HWND previousModal = s.modal;
+    s.modal = window;
+    MSG msg;
+    BOOL result;
+    while ((result = GetMessageW(&msg, window, 0, 0)) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    s.modal = previousModal;
+    if (result == 0) PostQuitMessage(int(msg.wParam));  // the outer loop must see the quit too
+    if (IsWindow(window)) DestroyWindow(window);
     return IDOK;
 }

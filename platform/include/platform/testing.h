@@ -38,4 +38,11 @@ void PushWheel(int delta);
 // Makes LoadLibraryW look for modules in folder only (null: the usual places).
 void SetModuleFolder(const char* folder);
 
+// The last request of the shell module's SHFullScreen: window and SHFS_* flags; false
+// when none was made.
+bool LastFullScreenRequest(HWND* window, DWORD* flags);
+// Destroys every window and forgets queued messages, timers and a pending quit, so
+// that each test starts from an empty desktop.
+void ResetWindows();
+
 }  // namespace testing_hooks

@@ -1,0 +1,57 @@
+// The one active top-level window.
+#include "platform/kernel.h"
+#include "user/Window.h"
+
+#include <string>
+
+namespace platform::user {
+namespace {
+
+void MarkCaption(HWND handle) {
+    if (Window* w = Find(handle); w && (w->style & WS_CAPTION) == WS_CAPTION) w->frameDirty = true;
+}
+
+}  // namespace
+
+void UpdateBackendTitle() {
+    Window* w = Find(state().active);
+    if (!w) return;
+    std::string utf8;
+    int size = WideCharToMultiByte(CP_ACP, 0, w->text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    if (size > 0) {
+        utf8.resize(size_t(size));
+        WideCharToMultiByte(CP_ACP, 0, w->text.c_str(), -1, utf8.data(), size, nullptr, nullptr);
+        utf8.resize(size_t(size - 1));
+    }
+    CurrentBackend().SetTitle(utf8.c_str());
+}
+
+void Activate(Window* w, int how) {
+    State& s = state();
+    HWND now = w->handle;
+    HWND old = s.active;
+    if (old == now) return;
+    s.active = now;
+    MarkCaption(old);
+    MarkCaption(now);
+    if (Window* o = Find(old)) CallProc(o, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(now));
+    // The old window's handler may have activated another one meanwhile.
+    if (Window* n = Find(now); n && s.active == now) CallProc(n, WM_ACTIVATE, WPARAM(how), reinterpret_cast<LPARAM>(old));
+    UpdateBackendTitle();
+}
+
+void ActivateNext(Window* leaving) {
+    State& s = state();
+    Window* next = nullptr;
+    for (auto it = s.topLevels.rbegin(); it != s.topLevels.rend() && !next; ++it)
+        if (*it != leaving && IsShown(*it)) next = *it;
+    if (next) {
+        Activate(next, WA_ACTIVE);
+        return;
+    }
+    HWND old = s.active;
+    s.active = nullptr;
+    if (Window* o = Find(old)) CallProc(o, WM_ACTIVATE, WA_INACTIVE, 0);
+}
+
+}  // namespace platform::user

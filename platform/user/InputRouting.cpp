@@ -1,0 +1,117 @@
+// Input from the backend becomes queued messages: the pen to the window under it (and
+// back to the same window on pen-up), keys and the wheel to the active window.
+#include "user/Window.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+namespace platform::user {
+namespace {
+
+// Two pen-downs this close in time and space on a CS_DBLCLKS window make a double click.
+constexpr int64_t kDoubleClickMs = 500;
+constexpr int kDoubleClickDistance = 8;
+
+bool Contains(const RECT& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
+
+std::vector<HWND> TopToBottom(const std::vector<Window*>& windows) {
+    std::vector<HWND> out;
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) out.push_back((*it)->handle);
+    return out;
+}
+
+// The deepest window under the point that does not let the pen through (WM_NCHITTEST).
+HWND HitWithin(HWND handle, int x, int y) {
+    Window* w = Find(handle);
+    if (!w) return nullptr;
+    if (Contains(ClientScreenRect(w), x, y)) {
+        for (HWND child : TopToBottom(w->children)) {
+            Window* c = Find(child);
+            if (!c || !(c->style & WS_VISIBLE) || c->destroying || !Contains(WindowScreenRect(c), x, y)) continue;
+            if (HWND hit = HitWithin(child, x, y)) return hit;
+        }
+    }
+    if (!(w = Find(handle))) return nullptr;
+    LRESULT code = CallProc(w, WM_NCHITTEST, 0, MAKELPARAM(x, y));
+    if (code == HTTRANSPARENT || !Find(handle)) return nullptr;
+    return handle;
+}
+
+HWND HitTest(int x, int y) {
+    for (HWND top : TopToBottom(state().topLevels)) {
+        Window* w = Find(top);
+        if (!w || !IsShown(w) || !Contains(WindowScreenRect(w), x, y)) continue;
+        if (HWND hit = HitWithin(top, x, y)) return hit;
+    }
+    return nullptr;
+}
+
+// Client coordinates packed as 16-bit values (negative ones wrap, as on the device).
+LPARAM ClientPoint(Window* w, int x, int y) {
+    RECT c = ClientScreenRect(w);
+    return MAKELPARAM(WORD(int16_t(x - c.left)), WORD(int16_t(y - c.top)));
+}
+
+void PenDown(int x, int y) {
+    State& s = state();
+    HWND target = HitTest(x, y);
+    Window* w = Find(target);
+    if (!w) return;
+    if (Window* modal = Find(s.modal); modal && !IsWithin(w, modal)) return;
+    Window* top = TopLevelOf(w);
+    if (s.active != top->handle) {
+        RaiseTopLevel(top);
+        Activate(top, WA_CLICKACTIVE);
+        if (!(w = Find(target))) return;
+    }
+    int64_t now = CurrentBackend().Now();
+    bool dbl = (w->classStyle & CS_DBLCLKS) && s.lastDownWindow == target && now - s.lastDownTime <= kDoubleClickMs &&
+               std::abs(x - s.lastDownX) <= kDoubleClickDistance && std::abs(y - s.lastDownY) <= kDoubleClickDistance;
+    s.lastDownWindow = dbl ? nullptr : target;  // a third tap starts over
+    s.lastDownTime = now;
+    s.lastDownX = x;
+    s.lastDownY = y;
+    s.capture = target;
+    PostInput(target, dbl ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN, 1, ClientPoint(w, x, y));
+}
+
+void PenUp(int x, int y) {
+    State& s = state();
+    HWND target = s.capture;
+    s.capture = nullptr;
+    if (!Find(target)) target = HitTest(x, y);
+    if (Window* w = Find(target)) PostInput(target, WM_LBUTTONUP, 0, ClientPoint(w, x, y));
+}
+
+}  // namespace
+
+// Keys and the wheel go to the active window, or to a running message box.
+static HWND KeyTarget() {
+    State& s = state();
+    return Find(s.modal) ? s.modal : Find(s.active) ? s.active : nullptr;
+}
+
+void RouteInput(const InputEvent& event) {
+    State& s = state();
+    switch (event.type) {
+        case InputEvent::PenDown: PenDown(event.x, event.y); break;
+        case InputEvent::PenUp: PenUp(event.x, event.y); break;
+        case InputEvent::Key:
+            if (HWND target = KeyTarget()) PostInput(target, WM_KEYDOWN, WPARAM(event.key), 1);
+            break;
+        case InputEvent::Wheel:
+            if (HWND target = KeyTarget()) {
+                int delta = std::clamp(event.delta, -32768, 32767);
+                PostInput(target, WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(int16_t(delta))), MAKELPARAM(event.x, event.y));
+            }
+            break;
+        case InputEvent::Close:
+            for (HWND top : TopToBottom(s.topLevels))
+                if (Window* w = Find(top)) CallProc(w, WM_CLOSE, 0, 0);
+            break;
+        case InputEvent::Wake: RunWakeHandler(); break;
+    }
+}
+
+}  // namespace platform::user

@@ -1,0 +1,219 @@
+// The message queue and the loop: posted messages and input in order, then WM_PAINT
+// (parents before children), then due WM_TIMERs. Waits in the backend when idle.
+#include "gdi/Screen.h"
+#include "platform/kernel.h"
+#include "user/Window.h"
+#include "user/Windows.h"
+
+#include <algorithm>
+
+namespace platform::user {
+namespace {
+
+bool InRange(UINT message, UINT low, UINT high) {
+    if (low == 0 && high == 0) return true;
+    return message >= low && message <= high;
+}
+
+// A message passes the filter when it is for the filter window or one of its descendants.
+bool PassesFilter(HWND target, const Window* filter) {
+    if (!filter) return true;
+    Window* w = Find(target);
+    return w && IsWithin(w, filter);
+}
+
+bool NeedsPaint(const Window* w) {
+    return w->internalPaint || pixman_region32_not_empty(const_cast<pixman_region32_t*>(&w->update));
+}
+
+std::vector<HWND> Handles(const std::vector<Window*>& windows) {
+    std::vector<HWND> out;
+    out.reserve(windows.size());
+    for (Window* w : windows) out.push_back(w->handle);
+    return out;
+}
+
+// Sends the pending frame paints and finds the first window to paint, parents first.
+// Works on handles: a frame paint may destroy windows.
+Window* FindPaintable(const std::vector<HWND>& windows, HWND filterHandle, UINT low, UINT high) {
+    for (HWND h : windows) {
+        Window* w = Find(h);
+        if (!w || !IsShown(w)) continue;
+        Window* filter = Find(filterHandle);
+        bool inFilter = !filterHandle || (filter && IsWithin(w, filter));
+        if (w->frameDirty && inFilter) {
+            w->frameDirty = false;
+            CallProc(w, WM_NCPAINT, 1, 0);
+            if (!(w = Find(h)) || !IsShown(w)) continue;
+        }
+        if (NeedsPaint(w) && inFilter && InRange(WM_PAINT, low, high)) return w;
+        if (Window* child = FindPaintable(Handles(w->children), filterHandle, low, high)) return child;
+    }
+    return nullptr;
+}
+
+void (*wakeHandler)() = nullptr;
+
+void PumpBackend() {
+    InputEvent event;
+    while (CurrentBackend().PollEvent(event)) RouteInput(event);
+}
+
+// One look at everything that is ready. 1: a message, 0: WM_QUIT, -1: the filter window
+// is gone, -2: nothing ready.
+int TakeReady(MSG* msg, HWND filterHandle, UINT low, UINT high, bool remove) {
+    State& s = state();
+    Window* filter = nullptr;
+    if (filterHandle && !(filter = Find(filterHandle))) return -1;
+    PumpBackend();
+    if (filterHandle && !(filter = Find(filterHandle))) return -1;
+
+    for (auto it = s.queue.begin(); it != s.queue.end(); ++it) {
+        if (!InRange(it->message, low, high) || !PassesFilter(it->hwnd, filter)) continue;
+        *msg = *it;
+        if (remove) s.queue.erase(it);
+        return 1;
+    }
+    if (s.quit) {
+        *msg = MSG{nullptr, WM_QUIT, WPARAM(s.quitCode), 0, DWORD(CurrentBackend().Now()), {}};
+        if (remove) s.quit = false;
+        return 0;
+    }
+    if (Window* p = FindPaintable(Handles(s.topLevels), filterHandle, low, high)) {
+        *msg = MSG{p->handle, WM_PAINT, 0, 0, DWORD(CurrentBackend().Now()), {}};
+        if (remove) p->internalPaint = false;
+        return 1;
+    }
+    if (filterHandle && !(filter = Find(filterHandle))) return -1;
+    if (InRange(WM_TIMER, low, high) && TakeDueTimer(filter, msg)) return 1;
+    return -2;
+}
+
+}  // namespace
+
+void SetWakeHandler(void (*handler)()) { wakeHandler = handler; }
+
+void RunWakeHandler() {
+    if (wakeHandler) wakeHandler();
+}
+
+LRESULT CallProc(Window* w, UINT message, WPARAM wParam, LPARAM lParam) {
+    State& s = state();
+    WNDPROC proc = w->proc;
+    HWND handle = w->handle;
+    s.callDepth++;
+    LRESULT result = proc(handle, message, wParam, lParam);
+    s.callDepth--;
+    CollectGarbage();
+    return result;
+}
+
+void DropQueued(HWND window) {
+    auto& q = state().queue;
+    q.erase(std::remove_if(q.begin(), q.end(), [window](const MSG& m) { return m.hwnd == window; }), q.end());
+}
+
+void PostInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    state().queue.push_back(MSG{window, message, wParam, lParam, DWORD(CurrentBackend().Now()), {}});
+}
+
+}  // namespace platform::user
+
+using namespace platform::user;
+using platform::CurrentBackend;
+
+LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    Window* w = Find(window);
+    if (!w) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return 0;
+    }
+    return CallProc(w, message, wParam, lParam);
+}
+
+BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_QUIT) {
+        // Kept as the quit flag, so it survives the destruction of the window it names.
+        PostQuitMessage(int(wParam));
+        return TRUE;
+    }
+    if (window && !Find(window)) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    PostInput(window, message, wParam, lParam);
+    return TRUE;
+}
+
+void PostQuitMessage(int exitCode) {
+    state().quit = true;
+    state().quitCode = exitCode;
+}
+
+BOOL GetMessageW(LPMSG message, HWND window, UINT filterMin, UINT filterMax) {
+    if (!message) return -1;
+    if (window && !Find(window)) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return -1;
+    }
+    for (;;) {
+        int r = TakeReady(message, window, filterMin, filterMax, true);
+        if (r != -2) {
+            if (r == -1) SetLastError(ERROR_INVALID_HANDLE);
+            return r;
+        }
+        // Nothing ready: show what was drawn, then sleep until input or the next timer.
+        platform::PresentScreen();
+        Window* filter = window ? Find(window) : nullptr;
+        InputEvent event;
+        if (CurrentBackend().WaitEvent(event, NextTimerDue(filter))) RouteInput(event);
+    }
+}
+
+BOOL PeekMessageW(LPMSG message, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags) {
+    if (!message) return FALSE;
+    int r = TakeReady(message, window, filterMin, filterMax, (removeFlags & PM_REMOVE) != 0);
+    return r == 0 || r == 1;
+}
+
+BOOL TranslateMessage(const MSG* message) {
+    if (!message || message->message != WM_KEYDOWN) return FALSE;
+    WPARAM vk = message->wParam;
+    WPARAM ch = 0;
+    if (vk >= 'A' && vk <= 'Z') ch = vk - 'A' + 'a';
+    else if ((vk >= '0' && vk <= '9') || vk == VK_SPACE || vk == VK_RETURN || vk == VK_ESCAPE || vk == VK_BACK ||
+             vk == VK_TAB)
+        ch = vk;
+    if (ch) PostMessageW(message->hwnd, WM_CHAR, ch, message->lParam);
+    return TRUE;
+}
+
+LRESULT DispatchMessageW(const MSG* message) {
+    if (!message) return 0;
+    Window* w = Find(message->hwnd);
+    if (message->message == WM_TIMER && message->lParam) {
+        auto proc = reinterpret_cast<TIMERPROC>(message->lParam);
+        if (!w && message->hwnd) return 0;
+        proc(message->hwnd, WM_TIMER, message->wParam, DWORD(CurrentBackend().Now()));
+        return 0;
+    }
+    if (!w) return 0;
+    LRESULT result = CallProc(w, message->message, message->wParam, message->lParam);
+    if (message->message == WM_PAINT && (w = Find(message->hwnd))) {
+        // A procedure that did not validate would get WM_PAINT forever.
+        pixman_region32_clear(&w->update);
+        w->erase = false;
+        w->internalPaint = false;
+    }
+    return result;
+}
+
+LRESULT CallWindowProcW(WNDPROC proc, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (!proc) return 0;
+    State& s = state();
+    s.callDepth++;
+    LRESULT result = proc(window, message, wParam, lParam);
+    s.callDepth--;
+    CollectGarbage();
+    return result;
+}
