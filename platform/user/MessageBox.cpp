@@ -4,6 +4,7 @@
 #include "backend/Backend.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
+#include "platform/testing.h"
 #include "user/Window.h"
 
 #include <algorithm>
@@ -21,6 +22,8 @@ constexpr int kMargin = 8;
 constexpr int kButtonWidth = 64;
 constexpr int kButtonHeight = 24;
 const char16_t kBoxClass[] = u"GlimmerdeckMessageBox";
+
+bool forceOnScreen = false;
 
 struct Box {
     std::vector<std::u16string> lines;
@@ -131,7 +134,7 @@ void RegisterBoxClass() {
 using namespace platform::user;
 
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
-    if (std::strcmp(platform::CurrentBackend().Name(), "headless") == 0) {
+    if (!forceOnScreen && std::strcmp(platform::CurrentBackend().Name(), "headless") == 0) {
         std::fprintf(stderr, "%s: %s\n", Narrow(caption).c_str(), Narrow(text).c_str());
         return IDOK;
     }
@@ -172,3 +175,9 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
     if (IsWindow(window)) DestroyWindow(window);
     return IDOK;
 }
+
+namespace testing_hooks {
+
+void UseOnScreenMessageBox(bool onScreen) { platform::user::forceOnScreen = onScreen; }
+
+}  // namespace testing_hooks

@@ -126,6 +126,18 @@ void VisibleRegion(const Window* w, bool clientOnly, pixman_region32_t* out) {
 
 void InvalidateScreenArea(const pixman_region32_t* area, bool erase) {
     InvalidateUnder(state().topLevels, area, erase);
+    // Where no window lies the desktop shows: black, so nothing stale stays on screen.
+    pixman_region32_t desktop;
+    pixman_region32_init(&desktop);
+    pixman_region32_copy(&desktop, const_cast<pixman_region32_t*>(area));
+    for (Window* w : state().topLevels)
+        if (Showing(w)) SubtractRect(&desktop, WindowScreenRect(w));
+    if (pixman_region32_not_empty(&desktop)) {
+        HDC dc = CreateScreenDC(0, 0, &desktop, nullptr);
+        FillColor(dc, RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}, RGB(0, 0, 0));
+        ReleaseScreenDC(dc);
+    }
+    pixman_region32_fini(&desktop);
 }
 
 void InvalidateWindow(Window* w, const RECT* clientRect, bool erase, bool allChildren) {

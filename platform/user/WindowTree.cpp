@@ -443,6 +443,8 @@ int GetWindowTextW(HWND window, LPWSTR text, int maxCount) {
 
 namespace testing_hooks {
 
+void PushClose() { CurrentBackend().Push(platform::InputEvent{platform::InputEvent::Close}); }
+
 void ResetWindows() {
     State& s = state();
     while (!s.topLevels.empty()) {

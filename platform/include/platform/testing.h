@@ -41,6 +41,10 @@ void SetModuleFolder(const char* folder);
 // The last request of the shell module's SHFullScreen: window and SHFS_* flags; false
 // when none was made.
 bool LastFullScreenRequest(HWND* window, DWORD* flags);
+// Makes MessageBoxW show its box on the emulated screen even on the headless backend.
+void UseOnScreenMessageBox(bool onScreen);
+// The display window was closed.
+void PushClose();
 // Destroys every window and forgets queued messages, timers and a pending quit, so
 // that each test starts from an empty desktop.
 void ResetWindows();
