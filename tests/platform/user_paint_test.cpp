@@ -136,6 +136,21 @@ TEST_F(Painting, BeginPaintGivesTheUpdateRectangleAndValidatesIt) {
     EXPECT_EQ(painted.right, 0);
 }
 
+TEST_F(Painting, AProcedureThatSkipsBeginPaintIsNotAskedForever) {
+    // A control that finds nothing to draw returns without BeginPaint; the loop must
+    // still come to rest.
+    HWND w = Make(WS_VISIBLE, 0, 0, 100, 100);
+    Reactions()[w] = [](HWND, UINT m, WPARAM, LPARAM, LRESULT& result) {
+        result = 0;
+        return m == WM_PAINT;
+    };
+    InvalidateRect(w, nullptr, TRUE);
+    RedrawWindow(w, nullptr, nullptr, RDW_INTERNALPAINT);
+    Pump();
+    EXPECT_EQ(Receivers(WM_PAINT), std::vector<HWND>{w});
+    EXPECT_FALSE(GetUpdateRect(w, nullptr, FALSE));
+}
+
 TEST_F(Painting, RedrawWindowReachesChildrenAndWindowsUnderARectangle) {
     HWND parent = Make(WS_VISIBLE, 0, 0, 100, 100);
     HWND child = Make(WS_CHILD | WS_VISIBLE, 0, 0, 50, 50, parent);
