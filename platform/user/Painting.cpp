@@ -105,7 +105,7 @@ void PaintNow(HWND handle) {
 
 }  // namespace
 
-void VisibleRegion(const Window* w, bool clientOnly, pixman_region32_t* out) {
+void VisibleRegion(const Window* w, bool clientOnly, pixman_region32_t* out, bool cutChildren) {
     RECT r = clientOnly ? ClientScreenRect(w) : WindowScreenRect(w);
     pixman_region32_fini(out);
     pixman_region32_init_rect(out, r.left, r.top, unsigned(std::max<LONG>(0, r.right - r.left)),
@@ -119,8 +119,9 @@ void VisibleRegion(const Window* w, bool clientOnly, pixman_region32_t* out) {
             if (s == cur) above = true;
         }
     }
-    for (const Window* c : w->children)
-        if (Showing(c)) SubtractRect(out, WindowScreenRect(c));
+    if (cutChildren)
+        for (const Window* c : w->children)
+            if (Showing(c)) SubtractRect(out, WindowScreenRect(c));
     IntersectRect(out, RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)});
 }
 

@@ -99,8 +99,11 @@ LRESULT CallProc(Window* w, UINT message, WPARAM wParam, LPARAM lParam);
 void CollectGarbage();
 
 // What of the window is on screen, in screen coordinates: clipped by its ancestors,
-// with visible children (client only) and higher windows cut out.
-void VisibleRegion(const Window* w, bool clientOnly, pixman_region32_t* out);
+// with higher windows and (when cutChildren) its visible children cut out.
+void VisibleRegion(const Window* w, bool clientOnly, pixman_region32_t* out, bool cutChildren = true);
+// The screen area a window and its children take up, as VisibleRegion without cutting
+// out the children: what it uncovers when it goes.
+inline void CoveredRegion(const Window* w, pixman_region32_t* out) { VisibleRegion(w, false, out, false); }
 // Adds the screen area to the update of every shown window under it (uncovered areas).
 void InvalidateScreenArea(const pixman_region32_t* area, bool erase);
 // Adds the window's own area (and its children's with allChildren) to its update.

@@ -114,7 +114,7 @@ void ApplyVisibility(Window* w, DWORD newStyle) {
     if (!now) {
         pixman_region32_t area;
         pixman_region32_init(&area);
-        if (IsShown(w)) VisibleRegion(w, false, &area);
+        if (IsShown(w)) CoveredRegion(w, &area);
         w->style = newStyle;
         InvalidateScreenArea(&area, true);
         pixman_region32_fini(&area);
@@ -239,7 +239,7 @@ BOOL DestroyWindow(HWND handle) {
     State& s = state();
     pixman_region32_t area;
     pixman_region32_init(&area);
-    if (IsShown(w)) VisibleRegion(w, false, &area);
+    if (IsShown(w)) CoveredRegion(w, &area);
 
     std::vector<HWND> doomed;
     CollectPreorder(w, doomed);
@@ -294,7 +294,7 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
     pixman_region32_t area;
     pixman_region32_init(&area);
     bool shown = IsShown(w);
-    if (shown) VisibleRegion(w, false, &area);
+    if (shown) CoveredRegion(w, &area);
 
     RECT old = w->rect;
     RECT oldInsets = w->insets;

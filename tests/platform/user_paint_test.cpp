@@ -55,8 +55,10 @@ TEST_F(Painting, HigherWindowsAreCutOutAndWhatTheyUncoverIsRepainted) {
     HWND below = Make(WS_VISIBLE, 0, 0, 100, 100);
     HWND above = Make(WS_VISIBLE, 50, 50, 100, 100);
     HWND elsewhere = Make(WS_VISIBLE, 0, 200, 40, 40);
+    HWND aboveChild = Make(WS_CHILD | WS_VISIBLE, 0, 0, 30, 30, above);
     PaintsWith(below, BLACKNESS);
     PaintsWith(above, WHITENESS);
+    PaintsWith(aboveChild, WHITENESS);
     PaintsWith(elsewhere, WHITENESS);
     Pump();
     InvalidateRect(below, nullptr, TRUE);
@@ -70,6 +72,7 @@ TEST_F(Painting, HigherWindowsAreCutOutAndWhatTheyUncoverIsRepainted) {
     Pump();
     EXPECT_EQ(Receivers(WM_PAINT), std::vector<HWND>{below});
     EXPECT_EQ(ScreenPixel(75, 75), kBlack);
+    EXPECT_EQ(ScreenPixel(55, 55), kBlack);  // where its child was
     SetWindowLongW(above, GWL_STYLE, GetWindowLongW(above, GWL_STYLE) | WS_VISIBLE);
     Pump();
     EXPECT_EQ(ScreenPixel(75, 75), kWhite);
@@ -80,6 +83,7 @@ TEST_F(Painting, HigherWindowsAreCutOutAndWhatTheyUncoverIsRepainted) {
     Pump();
     EXPECT_EQ(Receivers(WM_PAINT), std::vector<HWND>{below});  // not the window elsewhere
     EXPECT_EQ(ScreenPixel(75, 75), kBlack);
+    EXPECT_EQ(ScreenPixel(55, 55), kBlack);
     EXPECT_EQ(ScreenPixel(20, 220), kWhite);
     EXPECT_EQ(ScreenPixel(120, 120), kBlack);  // no window there: the desktop is black
 }
