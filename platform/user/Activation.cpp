@@ -1,11 +1,17 @@
 // The one active top-level window.
 #include "platform/kernel.h"
+#include "platform/testing.h"
 #include "user/Window.h"
 
 #include <string>
 
 namespace platform::user {
 namespace {
+
+std::string& DisplayTitleText() {
+    static std::string* title = new std::string;  // lives to process exit
+    return *title;
+}
 
 void MarkCaption(HWND handle) {
     if (Window* w = Find(handle); w && (w->style & WS_CAPTION) == WS_CAPTION) w->frameDirty = true;
@@ -23,6 +29,7 @@ void UpdateBackendTitle() {
         WideCharToMultiByte(CP_ACP, 0, w->text.c_str(), -1, utf8.data(), size, nullptr, nullptr);
         utf8.resize(size_t(size - 1));
     }
+    DisplayTitleText() = utf8;
     CurrentBackend().SetTitle(utf8.c_str());
 }
 
@@ -55,3 +62,9 @@ void ActivateNext(Window* leaving) {
 }
 
 }  // namespace platform::user
+
+namespace testing_hooks {
+
+const char* DisplayTitle() { return platform::user::DisplayTitleText().c_str(); }
+
+}  // namespace testing_hooks

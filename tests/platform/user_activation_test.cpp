@@ -79,4 +79,19 @@ TEST_F(Activation, HidingThroughTheStyleKeepsTheActivation) {
     EXPECT_EQ(GetActiveWindow(), w);
 }
 
+TEST_F(Activation, TheDisplayTitleFollowsTheActiveWindowsText) {
+    HWND main = CreateWindowExW(0, kRecorder, u"Glimmerdeck", WS_VISIBLE | WS_CAPTION, 0, 0, 100, 100, nullptr,
+                                nullptr, nullptr, nullptr);
+    EXPECT_STREQ(testing_hooks::DisplayTitle(), "Glimmerdeck");
+    SetWindowTextW(main, u"/photos/Ünïcode.jpg");
+    EXPECT_STREQ(testing_hooks::DisplayTitle(), "/photos/Ünïcode.jpg");
+    HWND dialog = CreateWindowExW(0, kRecorder, u"Select folder", WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr,
+                                  nullptr, nullptr);
+    EXPECT_STREQ(testing_hooks::DisplayTitle(), "Select folder");
+    SetWindowTextW(main, u"inactive windows do not set it");
+    EXPECT_STREQ(testing_hooks::DisplayTitle(), "Select folder");
+    DestroyWindow(dialog);
+    EXPECT_STREQ(testing_hooks::DisplayTitle(), "inactive windows do not set it");
+}
+
 }  // namespace

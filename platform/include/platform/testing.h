@@ -43,6 +43,8 @@ void SetModuleFolder(const char* folder);
 bool LastFullScreenRequest(HWND* window, DWORD* flags);
 // Makes MessageBoxW show its box on the emulated screen even on the headless backend.
 void UseOnScreenMessageBox(bool onScreen);
+// The last title the window system gave the display (UTF-8): the active window's text.
+const char* DisplayTitle();
 // The display window was closed.
 void PushClose();
 // Destroys every window and forgets queued messages, timers and a pending quit, so
