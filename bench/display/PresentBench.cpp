@@ -1,6 +1,6 @@
 // Presenting the emulated screen on a real display (run under Xvfb at 1920x1080):
 // a full frame, a quarter-screen rectangle, and the CPU time spent while idle.
-#include "platform/backend/Backend.h"
+#include "bench/display/FrameTimer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,7 +21,7 @@ struct Display {
 Display& TheDisplay() {
     static Display display = [] {
         Display d;
-        d.backend = platform::CreateSdlBackend();
+        d.backend = bench::DisplayBackend();
         if (d.backend && d.backend->Open(d.screen)) {
             d.pixels.assign(static_cast<size_t>(d.screen.width) * d.screen.height, 0);
             d.screen.pixels = d.pixels.data();

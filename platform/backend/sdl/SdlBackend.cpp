@@ -34,6 +34,8 @@ bool RequestedWindowSize(int& width, int& height) {
 }
 
 class SdlBackend final : public Backend {
+    static constexpr size_t kMaxRects = 32;
+
 public:
     ~SdlBackend() override {
         if (window_) SDL_DestroyWindow(window_);
@@ -98,6 +100,13 @@ public:
             updates_.push_back(r);
         }
         if (updates_.empty()) return;
+        // Each rectangle is one image transfer to the display server; past a few dozen
+        // (a dissolve's grid of cells) one transfer of their bounding box is cheaper.
+        if (updates_.size() > kMaxRects) {
+            SDL_Rect box = updates_[0];
+            for (const SDL_Rect& r : updates_) SDL_UnionRect(&box, &r, &box);
+            updates_.assign(1, box);
+        }
         if (target->format->format == SDL_PIXELFORMAT_RGB888 && !SDL_MUSTLOCK(target)) {
             for (const SDL_Rect& r : updates_) CopyRows(screen, target, r);
         } else {
