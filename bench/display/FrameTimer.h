@@ -27,7 +27,10 @@ public:
     int64_t Now() override { return inner_->Now(); }
     void Sleep(int64_t ms) override {
         double work = std::chrono::duration<double, std::milli>(Clock::now() - frameStart_).count();
-        worstMs_ = std::max(worstMs_, work);
+        if (frames_ == 0)
+            firstMs_ = work;  // includes the effect's set-up (its back buffer and snapshot)
+        else
+            worstMs_ = std::max(worstMs_, work);
         totalMs_ += work;
         frames_++;
         inner_->Sleep(ms);
@@ -40,11 +43,12 @@ public:
     const char* Name() const override { return inner_->Name(); }
 
     void Reset() {
-        worstMs_ = totalMs_ = 0;
+        worstMs_ = totalMs_ = firstMs_ = 0;
         frames_ = 0;
         frameStart_ = Clock::now();
     }
-    double worstMs_ = 0;
+    double firstMs_ = 0;
+    double worstMs_ = 0;  // of the frames after the first
     double totalMs_ = 0;
     int frames_ = 0;
 

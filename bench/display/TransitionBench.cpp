@@ -59,7 +59,7 @@ void BM_TransitionFrames(benchmark::State& state) {
     Picture picture(width, height);
     HDC screen = GetDC(nullptr);
     int effect = static_cast<int>(state.range(0));
-    double worst = 0, mean = 0;
+    double worst = 0, first = 0, mean = 0;
     int frames = 0;
     for (auto _ : state) {
         BitBlt(screen, 0, 0, width, height, nullptr, 0, 0, BLACKNESS);  // the old picture
@@ -67,11 +67,13 @@ void BM_TransitionFrames(benchmark::State& state) {
         timer->Reset();
         PlayTransition(screen, picture.dc, width, height, effect);
         worst = std::max(worst, timer->worstMs_);
+        first = std::max(first, timer->firstMs_);
         frames = timer->frames_;
         mean = frames ? timer->totalMs_ / frames : 0;
     }
     ReleaseDC(nullptr, screen);
     state.counters["frames"] = frames;
+    state.counters["first_frame_ms"] = first;
     state.counters["worst_frame_ms"] = worst;
     state.counters["mean_frame_ms"] = mean;
     state.counters["width"] = width;
