@@ -1,0 +1,130 @@
+#include "Fixtures.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include <jpeglib.h>
+
+namespace fixtures {
+
+std::string WriteBytes(const TempFolder& folder, const std::string& name, const Bytes& bytes) {
+    return folder.Write(name, std::string(bytes.begin(), bytes.end()));
+}
+
+Bytes MakeJpeg(int width, int height, const PixelFunction& pixel, JpegKind kind, int quality) {
+    jpeg_compress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = width;
+    info.image_height = height;
+    bool cmyk = kind == JpegKind::AdobeCmyk || kind == JpegKind::Ycck || kind == JpegKind::PlainCmyk;
+    info.input_components = kind == JpegKind::Grey ? 1 : cmyk ? 4 : 3;
+    info.in_color_space = kind == JpegKind::Grey ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_RGB;
+    jpeg_set_defaults(&info);
+    if (kind == JpegKind::Ycck) jpeg_set_colorspace(&info, JCS_YCCK);
+    if (kind == JpegKind::PlainCmyk) info.write_Adobe_marker = FALSE;
+    jpeg_set_quality(&info, quality, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<JSAMPLE> row(static_cast<size_t>(width) * info.input_components);
+    while (info.next_scanline < info.image_height) {
+        int y = static_cast<int>(info.next_scanline);
+        for (int x = 0; x < width; x++) {
+            uint32_t c = pixel(x, y);
+            int r = (c >> 16) & 255, g = (c >> 8) & 255, b = c & 255;
+            JSAMPLE* s = &row[static_cast<size_t>(x) * info.input_components];
+            if (kind == JpegKind::Grey) {
+                s[0] = static_cast<JSAMPLE>(g);
+            } else if (!cmyk) {
+                s[0] = r, s[1] = g, s[2] = b;
+            } else if (kind == JpegKind::PlainCmyk) {
+                s[0] = 255 - r, s[1] = 255 - g, s[2] = 255 - b, s[3] = 0;  // ink amounts
+            } else {
+                s[0] = r, s[1] = g, s[2] = b, s[3] = 255;  // Adobe's inverted form
+            }
+        }
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    Bytes out(buffer, buffer + size);
+    jpeg_destroy_compress(&info);
+    std::free(buffer);
+    return out;
+}
+
+std::vector<uint32_t> ReadDC(HDC dc, int width, int height) {
+    BITMAPINFO header{};
+    header.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    header.bmiHeader.biWidth = width;
+    header.bmiHeader.biHeight = -height;  // top-down
+    header.bmiHeader.biPlanes = 1;
+    header.bmiHeader.biBitCount = 32;
+    header.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP target = CreateDIBSection(nullptr, &header, DIB_RGB_COLORS, &bits, nullptr, 0);
+    std::vector<uint32_t> pixels;
+    if (!target) return pixels;
+    HDC to = CreateCompatibleDC(nullptr);
+    HGDIOBJ previous = SelectObject(to, target);
+    BitBlt(to, 0, 0, width, height, dc, 0, 0, SRCCOPY);
+    const auto* p = static_cast<const uint32_t*>(bits);
+    pixels.reserve(static_cast<size_t>(width) * height);
+    for (int i = 0; i < width * height; i++) pixels.push_back(p[i] & 0xFFFFFF);
+    SelectObject(to, previous);
+    DeleteDC(to);
+    DeleteObject(target);
+    return pixels;
+}
+
+std::vector<uint32_t> ReadBitmap(HBITMAP bitmap, int& width, int& height) {
+    BITMAP info{};
+    width = height = 0;
+    if (!bitmap || !GetObjectW(bitmap, sizeof(info), &info)) return {};
+    width = info.bmWidth;
+    height = info.bmHeight;
+    HDC from = CreateCompatibleDC(nullptr);
+    HGDIOBJ previous = SelectObject(from, bitmap);
+    std::vector<uint32_t> pixels = ReadDC(from, width, height);
+    SelectObject(from, previous);
+    DeleteDC(from);
+    return pixels;
+}
+
+HBITMAP MakeDib(int width, int height, const PixelFunction& pixel) {
+    BITMAPINFO header{};
+    header.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    header.bmiHeader.biWidth = width;
+    header.bmiHeader.biHeight = height;
+    header.bmiHeader.biPlanes = 1;
+    header.bmiHeader.biBitCount = 24;
+    header.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, &header, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!bitmap) return nullptr;
+    size_t stride = (static_cast<size_t>(width) * 3 + 3) & ~static_cast<size_t>(3);
+    for (int y = 0; y < height; y++) {
+        auto* row = static_cast<uint8_t*>(bits) + stride * (height - 1 - y);
+        for (int x = 0; x < width; x++) {
+            uint32_t c = pixel(x, y);
+            row[x * 3] = c & 255;
+            row[x * 3 + 1] = (c >> 8) & 255;
+            row[x * 3 + 2] = (c >> 16) & 255;
+        }
+    }
+    return bitmap;
+}
+
+int ChannelDistance(uint32_t a, uint32_t b) {
+    int worst = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+        int d = std::abs(static_cast<int>((a >> shift) & 255) - static_cast<int>((b >> shift) & 255));
+        if (d > worst) worst = d;
+    }
+    return worst;
+}
+
+}  // namespace fixtures

@@ -1,0 +1,170 @@
+#include "ImageFiles.h"
+
+#include <gif_lib.h>
+
+namespace fixtures {
+namespace {
+
+void Append16(Bytes& b, uint32_t v) {
+    b.push_back(v & 255);
+    b.push_back((v >> 8) & 255);
+}
+void Append32(Bytes& b, uint32_t v) {
+    Append16(b, v & 0xFFFF);
+    Append16(b, v >> 16);
+}
+
+uint32_t Pack(uint32_t rgb, int bits, bool bitfields) {
+    uint32_t r = (rgb >> 16) & 255, g = (rgb >> 8) & 255, b = rgb & 255;
+    if (bits == 16 && bitfields) return (r >> 3) << 11 | (g >> 2) << 5 | (b >> 3);  // 565
+    if (bits == 16) return (r >> 3) << 10 | (g >> 3) << 5 | (b >> 3);              // 555
+    return rgb;
+}
+
+Bytes EncodeRow(int width, int y, const BmpForm& form, const std::vector<uint32_t>& palette, const IndexFunction& index) {
+    Bytes row;
+    if (form.coding == BmpForm::Rle) {
+        // One encoded run per pixel (RLE4 repeats the high nibble), then end of line.
+        for (int x = 0; x < width; x++) {
+            int i = index(x, y);
+            row.push_back(1);
+            row.push_back(static_cast<uint8_t>(form.bits == 4 ? (i << 4) | i : i));
+        }
+        row.push_back(0);
+        row.push_back(0);
+        return row;
+    }
+    if (form.bits <= 8) {
+        int perByte = 8 / form.bits, accumulated = 0, count = 0;
+        for (int x = 0; x < width; x++) {
+            accumulated = accumulated << form.bits | index(x, y);
+            if (++count == perByte) {
+                row.push_back(static_cast<uint8_t>(accumulated));
+                accumulated = count = 0;
+            }
+        }
+        if (count) row.push_back(static_cast<uint8_t>(accumulated << (form.bits * (perByte - count))));
+    } else {
+        for (int x = 0; x < width; x++) {
+            uint32_t v = Pack(palette[index(x, y)], form.bits, form.coding == BmpForm::Bitfields);
+            for (int k = 0; k < form.bits / 8; k++) row.push_back((v >> (8 * k)) & 255);
+        }
+    }
+    while (row.size() % 4) row.push_back(0);
+    return row;
+}
+
+}  // namespace
+
+void Put16(Bytes& bytes, size_t at, uint32_t value) {
+    bytes[at] = value & 255;
+    bytes[at + 1] = (value >> 8) & 255;
+}
+void Put32(Bytes& bytes, size_t at, uint32_t value) {
+    Put16(bytes, at, value & 0xFFFF);
+    Put16(bytes, at + 2, value >> 16);
+}
+
+Bytes MakeBmp(int width, int height, const BmpForm& form, const std::vector<uint32_t>& palette,
+              const IndexFunction& index) {
+    Bytes b = {'B', 'M'};
+    Append32(b, 0);  // file size, set below
+    Append32(b, 0);
+    Append32(b, 0);  // offset of the pixels, set below
+    const bool indexed = form.bits <= 8;
+    const bool masks = form.coding == BmpForm::Bitfields;
+    if (form.os2) {
+        Append32(b, 12);
+        Append16(b, width);
+        Append16(b, height);
+        Append16(b, 1);
+        Append16(b, form.bits);
+    } else {
+        Append32(b, 40);
+        Append32(b, width);
+        Append32(b, static_cast<uint32_t>(form.topDown ? -height : height));
+        Append16(b, 1);
+        Append16(b, form.bits);
+        uint32_t compression = form.coding == BmpForm::Rle ? (form.bits == 8 ? 1 : 2) : masks ? 3 : 0;
+        Append32(b, compression);
+        Append32(b, 0);
+        Append32(b, 2835);
+        Append32(b, 2835);
+        Append32(b, indexed ? static_cast<uint32_t>(palette.size()) : 0);
+        Append32(b, 0);
+        if (masks && form.bits == 16) {
+            Append32(b, 0xF800), Append32(b, 0x07E0), Append32(b, 0x001F);
+        } else if (masks) {
+            Append32(b, 0xFF0000), Append32(b, 0x00FF00), Append32(b, 0x0000FF);
+        }
+    }
+    if (indexed) {
+        for (uint32_t c : palette) {
+            b.push_back(c & 255);
+            b.push_back((c >> 8) & 255);
+            b.push_back((c >> 16) & 255);
+            if (!form.os2) b.push_back(0);
+        }
+    }
+    Put32(b, 10, static_cast<uint32_t>(b.size()));
+    for (int i = 0; i < height; i++) {
+        // Rows are stored bottom row first unless the picture is top-down.
+        int y = form.topDown ? i : height - 1 - i;
+        Bytes row = EncodeRow(width, y, form, palette, index);
+        b.insert(b.end(), row.begin(), row.end());
+    }
+    if (form.coding == BmpForm::Rle) {
+        b.push_back(0);
+        b.push_back(1);
+    }
+    Put32(b, 2, static_cast<uint32_t>(b.size()));
+    return b;
+}
+
+namespace {
+
+int WriteToBytes(GifFileType* gif, const GifByteType* data, int length) {
+    auto* out = static_cast<Bytes*>(gif->UserData);
+    out->insert(out->end(), data, data + length);
+    return length;
+}
+
+}  // namespace
+
+Bytes MakeGif(int width, int height, const std::vector<uint32_t>& palette, const IndexFunction& index,
+              bool interlaced, int transparentIndex) {
+    Bytes out;
+    int error = 0;
+    GifFileType* gif = EGifOpen(&out, WriteToBytes, &error);
+    int size = 2;
+    while (size < static_cast<int>(palette.size())) size *= 2;
+    std::vector<GifColorType> colours(size, GifColorType{0, 0, 0});
+    for (size_t i = 0; i < palette.size(); i++)
+        colours[i] = GifColorType{static_cast<GifByteType>(palette[i] >> 16), static_cast<GifByteType>(palette[i] >> 8),
+                                  static_cast<GifByteType>(palette[i])};
+    ColorMapObject* map = GifMakeMapObject(size, colours.data());
+    EGifSetGifVersion(gif, true);
+    EGifPutScreenDesc(gif, width, height, 8, 0, map);
+    if (transparentIndex >= 0) {
+        GraphicsControlBlock control{};
+        control.TransparentColor = transparentIndex;
+        GifByteType extension[4];
+        size_t length = EGifGCBToExtension(&control, extension);
+        EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension);
+    }
+    EGifPutImageDesc(gif, 0, 0, width, height, interlaced, nullptr);
+    std::vector<GifPixelType> line(width);
+    // An interlaced image is written in its four passes; the encoder does not reorder.
+    static const int kStart[4] = {0, 4, 2, 1}, kStep[4] = {8, 8, 4, 2};
+    for (int pass = 0; pass < (interlaced ? 4 : 1); pass++) {
+        for (int y = interlaced ? kStart[pass] : 0; y < height; y += interlaced ? kStep[pass] : 1) {
+            for (int x = 0; x < width; x++) line[x] = static_cast<GifPixelType>(index(x, y));
+            EGifPutLine(gif, line.data(), width);
+        }
+    }
+    EGifCloseFile(gif, &error);
+    GifFreeMapObject(map);
+    return out;
+}
+
+}  // namespace fixtures

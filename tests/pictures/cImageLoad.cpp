@@ -1,0 +1,260 @@
+// Loading photos: scale choice, the DIB's layout, file-name routing, bad files and the
+// missing decoder module.
+#include "Fixtures.h"
+#include "ImageFiles.h"
+#include "WideText.h"
+#include "pictures/cImage.h"
+#include "platform/testing.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace fixtures;
+
+namespace {
+
+uint32_t Quadrants(int x, int y, int width, int height) {
+    bool right = x >= width / 2, bottom = y >= height / 2;
+    return bottom ? (right ? 0xFFFFFF : 0x0000FF) : (right ? 0x00FF00 : 0xFF0000);
+}
+
+class LoadTest : public NoLeakTest {
+protected:
+    std::string Jpeg(const std::string& name, int width, int height, JpegKind kind = JpegKind::Colour) {
+        return WriteBytes(folder, name, MakeJpeg(width, height, [&](int x, int y) { return Quadrants(x, y, width, height); }, kind));
+    }
+    TempFolder folder;
+};
+
+TEST_F(LoadTest, ScaleFollowsTheRatioOfImageToTarget) {
+    struct Case {
+        int width, height, targetWidth, targetHeight, pictureWidth, pictureHeight;
+    } cases[] = {
+        {640, 480, 240, 320, 644, 484},     // ratio 2: full size
+        {1600, 1200, 240, 320, 404, 304},   // ratio 5: 1/4
+        {1280, 960, 240, 320, 644, 484},    // ratio 4: 1/2
+        {100, 100, 240, 320, 104, 104},     // ratio 0
+        {2592, 1944, 240, 320, 652, 488},   // ratio 8: 1/4
+        {641, 481, 240, 320, 644, 484},     // padding to the next multiple of 4
+        {1280, 960, 0, 0, 644, 484},        // 0 x 0: the 240 x 320 screen
+        {1280, 960, -5, -1, 644, 484},      // negative: the screen too
+        {2700, 10, 300, 200, 340, 4},       // ratio 9: 1/8, sizes rounded up
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " for " << c.targetWidth << "x" << c.targetHeight);
+        cImage image;
+        ASSERT_TRUE(image.Load(Jpeg("a.jpg", c.width, c.height).c_str(), c.targetWidth, c.targetHeight));
+        EXPECT_EQ(image.GetWidth(), c.pictureWidth);
+        EXPECT_EQ(image.GetHeight(), c.pictureHeight);
+    }
+}
+
+TEST_F(LoadTest, JpegFillsTheTopLeftOfABottomUpBgrDib) {
+    cImage image;
+    ASSERT_TRUE(image.Load(Jpeg("q.jpg", 64, 32).c_str(), 240, 320));
+    BITMAP info{};
+    ASSERT_TRUE(GetObjectW(image.Bitmap, sizeof(info), &info));
+    ASSERT_EQ(info.bmWidth, 68);
+    ASSERT_EQ(info.bmHeight, 36);
+    EXPECT_EQ(info.bmBitsPixel, 24);
+    ASSERT_EQ(info.bmWidthBytes, 68 * 3);
+    // Memory row 35 is the top of the picture: red, then green, bytes B,G,R.
+    const auto* bits = static_cast<const uint8_t*>(info.bmBits);
+    auto at = [&](int x, int memoryRow) {
+        const uint8_t* p = bits + memoryRow * info.bmWidthBytes + x * 3;
+        return static_cast<uint32_t>(p[2] << 16 | p[1] << 8 | p[0]);
+    };
+    EXPECT_LE(ChannelDistance(at(5, 35), 0xFF0000), 8);
+    EXPECT_LE(ChannelDistance(at(60, 35), 0x00FF00), 8);
+    EXPECT_LE(ChannelDistance(at(5, 4), 0x0000FF), 8);   // decoded row 31, the last
+    EXPECT_LE(ChannelDistance(at(60, 4), 0xFFFFFF), 8);
+}
+
+TEST_F(LoadTest, TheNameAloneChoosesTheDecoder) {
+    const Bytes jpeg = MakeJpeg(16, 16, [](int, int) { return 0x808080u; });
+    const Bytes bmp = MakeBmp(20, 10, BmpForm{24}, {0x112233}, [](int, int) { return 0; });
+    struct Case {
+        const char* name;
+        const Bytes* contents;
+        bool result;
+        int width;  // 0: no picture
+    } cases[] = {
+        {"a.jpg", &jpeg, true, 20},   {"A.JPG", &jpeg, true, 20},  {"a.Jpg", &jpeg, true, 20},
+        {"a.jpeg", &jpeg, true, 0},   // the decoder module does not read JPEG
+        {"b.jpg", &bmp, false, 0},    // not a JPEG for the JPEG path
+        {"a.BMP", &bmp, true, 20},    {"a.GIF", &bmp, true, 20},   {"a.jpeg", &bmp, true, 20},
+        {"jpg", &bmp, true, 20},      // shorter than ".JPG"
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cImage image;
+        EXPECT_EQ(image.Load(WriteBytes(folder, c.name, *c.contents).c_str(), 240, 320), c.result);
+        EXPECT_EQ(image.GetWidth(), c.width);
+    }
+}
+
+TEST_F(LoadTest, AMissingFileFailsAndTheOldPictureIsGone) {
+    for (const char* missing : {"none.jpg", "none.bmp"}) {
+        SCOPED_TRACE(missing);
+        cImage image;
+        ASSERT_TRUE(image.Load(Jpeg("old.jpg", 40, 40).c_str(), 240, 320));
+        ASSERT_TRUE(image.Render(nullptr, 50, 50));
+        EXPECT_FALSE(image.Load((folder / missing).c_str(), 240, 320));
+        EXPECT_EQ(image.Bitmap, nullptr);
+        EXPECT_EQ(image.RenderDC, nullptr);
+        EXPECT_EQ(image.RenderBitmap, nullptr);
+    }
+}
+
+TEST_F(LoadTest, AFolderIsNotAPhoto) {
+    std::filesystem::create_directory((folder / "dir.bmp"));
+    std::filesystem::create_directory((folder / "dir.jpg"));
+    cImage image;
+    EXPECT_FALSE(image.Load((folder / "dir.bmp").c_str(), 240, 320));
+    EXPECT_FALSE(image.Load((folder / "dir.jpg").c_str(), 240, 320));
+}
+
+// A broken JPEG must not end the viewer: the load fails, nothing is left behind, and
+// the library's message still reaches stderr.
+TEST_F(LoadTest, ABrokenJpegFailsCleanly) {
+    Bytes good = MakeJpeg(64, 48, [](int x, int) { return x < 32 ? 0xFF0000u : 0x0000FFu; });
+    Bytes headerOnly(good.begin(), good.begin() + 100);
+    Bytes tablesOnly = {0xFF, 0xD8, 0xFF, 0xD9};
+    Bytes notJpeg = {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'};
+    Bytes lossless = good;  // a frame type the library does not decode
+    for (size_t i = 0; i + 1 < lossless.size(); i++)
+        if (lossless[i] == 0xFF && lossless[i + 1] == 0xC0) {
+            lossless[i + 1] = 0xC3;
+            break;
+        }
+    struct Case {
+        const char* name;
+        Bytes bytes;
+    } cases[] = {{"empty", {}}, {"header only", headerOnly}, {"tables only", tablesOnly},
+                 {"not a JPEG", notJpeg}, {"lossless", lossless}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cImage image;
+        ASSERT_TRUE(image.Load(Jpeg("before.jpg", 40, 40).c_str(), 240, 320));
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(image.Load(WriteBytes(folder, "broken.jpg", c.bytes).c_str(), 240, 320));
+        std::string message = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(message.empty());
+        EXPECT_EQ(image.Bitmap, nullptr);
+    }
+}
+
+TEST_F(LoadTest, AJpegCutShortStillDecodesToTheLastRow) {
+    // Noise keeps the scan data large, so the cut lands in it and not in the tables.
+    Bytes good = MakeJpeg(64, 48, [](int x, int y) { return y < 8 ? 0x00FF00u : (x * 7919u + y * 104729u) * 2654435761u; });
+    Bytes cut(good.begin(), good.begin() + good.size() * 3 / 4);
+    cImage image;
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(image.Load(WriteBytes(folder, "cut.jpg", cut).c_str(), 240, 320));
+    EXPECT_NE(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(image.GetWidth(), 68);
+    EXPECT_EQ(image.GetHeight(), 52);
+    int width, height;
+    auto pixels = ReadBitmap(image.Bitmap, width, height);
+    ASSERT_FALSE(pixels.empty());
+    EXPECT_LE(ChannelDistance(pixels[0], 0x00FF00), 8);  // the top rows arrived
+}
+
+TEST_F(LoadTest, GreyAndCmykJpegsShowTheirColours) {
+    struct Case {
+        JpegKind kind;
+        const char* name;
+        uint32_t colour, expected;
+    } cases[] = {
+        {JpegKind::Grey, "grey", 0x406080, 0x606060},  // the green channel is the grey level
+        {JpegKind::AdobeCmyk, "Adobe CMYK", 0xC04020, 0xC04020},
+        {JpegKind::Ycck, "YCCK", 0x20A0E0, 0x20A0E0},
+        {JpegKind::PlainCmyk, "plain CMYK", 0x30C050, 0x30C050},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cImage image;
+        Bytes file = MakeJpeg(32, 32, [&](int, int) { return c.colour; }, c.kind);
+        ASSERT_TRUE(image.Load(WriteBytes(folder, "colour.jpg", file).c_str(), 240, 320));
+        int width, height;
+        auto pixels = ReadBitmap(image.Bitmap, width, height);
+        ASSERT_EQ(width, 36);
+        ASSERT_EQ(pixels.size(), 36u * 36u);
+        EXPECT_LE(ChannelDistance(pixels[10 * width + 10], c.expected), 6);
+    }
+}
+
+TEST_F(LoadTest, AJpegTooLargeToHoldIsRefused) {
+    // A valid header claiming 65000 x 65000, decoded at full size for a huge target.
+    Bytes file = MakeJpeg(16, 16, [](int, int) { return 0u; });
+    for (size_t i = 0; i + 8 < file.size(); i++) {
+        if (file[i] == 0xFF && file[i + 1] == 0xC0) {
+            file[i + 5] = 0xFD, file[i + 6] = 0xE8;  // height
+            file[i + 7] = 0xFD, file[i + 8] = 0xE8;  // width
+            break;
+        }
+    }
+    cImage image;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(image.Load(WriteBytes(folder, "huge.jpg", file).c_str(), 65000, 65000));
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(image.Bitmap, nullptr);
+}
+
+TEST_F(LoadTest, BmpAndGifIgnoreTheTarget) {
+    const Bytes bmp = MakeBmp(30, 20, BmpForm{24}, {0x112233}, [](int, int) { return 0; });
+    for (int target : {0, 10, 5000}) {
+        cImage image;
+        ASSERT_TRUE(image.Load(WriteBytes(folder, "t.bmp", bmp).c_str(), target, target));
+        EXPECT_EQ(image.GetWidth(), 30);
+        EXPECT_EQ(image.GetHeight(), 20);
+    }
+}
+
+// The module is looked for in an empty folder, or in one whose imgdecmp.so is some
+// other library without the entry.
+class MissingModuleTest : public LoadTest {
+protected:
+    void TearDown() override {
+        testing_hooks::SetModuleFolder(nullptr);
+        LoadTest::TearDown();
+    }
+    // Loading a BMP with modules looked for in moduleFolder ends the process with 1.
+    void ExpectExit(const TempFolder& moduleFolder, const char* message) {
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        std::string path = WriteBytes(folder, "p.bmp", MakeBmp(4, 4, BmpForm{24}, {0}, [](int, int) { return 0; }));
+        EXPECT_EXIT(
+            {
+                testing_hooks::SetModuleFolder(moduleFolder.Text().c_str());
+                cImage image;
+                image.Load(path.c_str(), 240, 320);
+            },
+            testing::ExitedWithCode(1), message);
+    }
+};
+
+TEST_F(MissingModuleTest, NoModuleEndsTheProcessAfterAMessage) {
+    TempFolder empty;
+    ExpectExit(empty, "Image load error: Cannot load image. Library imgdecmp.dll not found");
+}
+
+TEST_F(MissingModuleTest, NoEntryEndsTheProcessAfterAMessage) {
+    TempFolder stub;
+    WCHAR exe[MAX_PATH];
+    GetModuleFileNameW(nullptr, exe, MAX_PATH);
+    auto platformLibrary = std::filesystem::path(Narrow(exe)).parent_path() / "libplatform.so";
+    ASSERT_TRUE(std::filesystem::exists(platformLibrary));
+    std::filesystem::create_symlink(platformLibrary, (stub / "imgdecmp.so"));
+    ExpectExit(stub, "Image load error: Cannot find entry point in imgdecmp.dll");
+}
+
+TEST_F(MissingModuleTest, AFolderOfJpegsNeverNeedsTheModule) {
+    TempFolder empty;
+    testing_hooks::SetModuleFolder(empty.Text().c_str());
+    cImage image;
+    EXPECT_TRUE(image.Load(Jpeg("fine.jpg", 20, 20).c_str(), 240, 320));
+    EXPECT_EQ(image.GetWidth(), 24);
+}
+
+}  // namespace
