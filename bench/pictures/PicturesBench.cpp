@@ -1,0 +1,173 @@
+// Loading, rendering and turning a 12-megapixel photo.
+//
+//   bench_pictures --sample FILE   writes the generated 4000 x 3000 q90 photo
+//   bench_pictures --peak FILE W H prints the memory a Load + Render of FILE adds
+//   bench_pictures [benchmark flags]  runs the benchmarks (PICTURES_SAMPLE names the photo)
+// compare.sh runs all three and sets the figures against djpeg.
+#include "pictures/QuarterTurn.h"
+#include "pictures/cImage.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <jpeglib.h>
+
+namespace {
+
+const int kWidth = 4000, kHeight = 3000;
+
+// Smooth gradients, hard edges and fine texture, like a photo of a scene.
+void PhotoRow(int y, std::vector<JSAMPLE>& row) {
+    uint32_t noise = 2166136261u ^ static_cast<uint32_t>(y);
+    for (int x = 0; x < kWidth; x++) {
+        noise = noise * 1664525u + 1013904223u;
+        int grain = static_cast<int>(noise >> 28) - 8;
+        double sky = y < kHeight * 0.45 ? 1.0 : 0.0;
+        double hill = std::sin(x * 0.003) * 180 + kHeight * 0.55;
+        bool ground = y > hill;
+        int r = static_cast<int>(ground ? 60 + 40 * std::sin(x * 0.05) : 90 + 100 * sky + y * 0.02);
+        int g = static_cast<int>(ground ? 110 + 30 * std::cos(y * 0.04) : 140 + 60 * sky);
+        int b = static_cast<int>(ground ? 40 + (x / 97 % 2) * 30 : 200 + 40 * sky - y * 0.01);
+        JSAMPLE* p = &row[x * 3];
+        p[0] = static_cast<JSAMPLE>(std::clamp(r + grain, 0, 255));
+        p[1] = static_cast<JSAMPLE>(std::clamp(g + grain, 0, 255));
+        p[2] = static_cast<JSAMPLE>(std::clamp(b + grain, 0, 255));
+    }
+}
+
+bool WriteSample(const char* path) {
+    FILE* file = std::fopen(path, "wb");
+    if (!file) return false;
+    jpeg_compress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    jpeg_stdio_dest(&info, file);
+    info.image_width = kWidth;
+    info.image_height = kHeight;
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 90, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<JSAMPLE> row(kWidth * 3);
+    while (info.next_scanline < info.image_height) {
+        PhotoRow(static_cast<int>(info.next_scanline), row);
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::fclose(file);
+    return true;
+}
+
+std::string Sample() {
+    const char* path = std::getenv("PICTURES_SAMPLE");
+    return path ? path : "/tmp/glimmerdeck-bench-12mp.jpg";
+}
+
+void BM_Load(benchmark::State& state) {
+    std::string path = Sample();
+    cImage image;
+    for (auto _ : state) {
+        if (!image.Load(path.c_str(), static_cast<int>(state.range(0)), static_cast<int>(state.range(1))))
+            state.SkipWithError("load failed");
+    }
+}
+BENCHMARK(BM_Load)->Args({1920, 1080})->Args({640, 480})->Args({240, 320})->Unit(benchmark::kMillisecond);
+
+void BM_LoadAndRender(benchmark::State& state) {
+    std::string path = Sample();
+    int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+    cImage image;
+    for (auto _ : state) {
+        image.Load(path.c_str(), width, height);
+        if (!image.Render(nullptr, width, height)) state.SkipWithError("render failed");
+    }
+}
+BENCHMARK(BM_LoadAndRender)->Args({1920, 1080})->Args({640, 480})->Args({240, 320})->Unit(benchmark::kMillisecond);
+
+HBITMAP MakePicture(int width, int height) {
+    BITMAPINFO header{};
+    header.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    header.bmiHeader.biWidth = width;
+    header.bmiHeader.biHeight = height;
+    header.bmiHeader.biPlanes = 1;
+    header.bmiHeader.biBitCount = 24;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, &header, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (bits) std::memset(bits, 0x5A, static_cast<size_t>(width) * height * 3);
+    return bitmap;
+}
+
+// The whole turn as Render does it: new DIBs, the cut copy, the pixel turn.
+void BM_Rotate(benchmark::State& state) {
+    cImage image;
+    image.Bitmap = MakePicture(kWidth, kHeight);
+    for (auto _ : state) image.Rotate();
+    state.SetBytesProcessed(state.iterations() * int64_t{kWidth} * kHeight * 3);
+}
+BENCHMARK(BM_Rotate)->Unit(benchmark::kMillisecond);
+
+// The pixel turn alone, and memcpy of the same bytes for scale.
+void BM_QuarterTurn(benchmark::State& state) {
+    std::vector<BYTE> source(size_t{kWidth} * kHeight * 3, 0x5A), target(source.size());
+    for (auto _ : state) {
+        QuarterTurn(source.data(), target.data(), kWidth, kHeight, 3);
+        benchmark::DoNotOptimize(target.data());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(source.size()));
+}
+BENCHMARK(BM_QuarterTurn)->Unit(benchmark::kMillisecond);
+
+void BM_Memcpy(benchmark::State& state) {
+    std::vector<BYTE> source(size_t{kWidth} * kHeight * 3, 0x5A), target(source.size());
+    for (auto _ : state) {
+        std::memcpy(target.data(), source.data(), source.size());
+        benchmark::DoNotOptimize(target.data());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(source.size()));
+}
+BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond);
+
+// Resident memory in kB from /proc: the current size or the peak ("VmHWM").
+long MemoryKb(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + std::strlen(field) + 1);
+    return -1;
+}
+
+int Peak(const char* path, int width, int height) {
+    GetDC(nullptr);  // the screen exists before the baseline is taken
+    long before = MemoryKb("VmRSS");
+    {
+        cImage image;
+        if (!image.Load(path, width, height) || !image.Render(nullptr, width, height)) return 1;
+    }
+    std::printf("peak %ld kB above a start of %ld kB (peak resident %ld kB)\n", MemoryKb("VmHWM") - before, before,
+                MemoryKb("VmHWM"));
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--sample") == 0) return WriteSample(argv[2]) ? 0 : 1;
+    if (argc == 5 && std::strcmp(argv[1], "--peak") == 0) return Peak(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
