@@ -1,6 +1,8 @@
 // JPEG decoding straight into a bottom-up 24-bit DIB section, scaled in the decoder.
 #include "pictures/cImage.h"
 
+#include "pictures/DibHeader.h"
+
 #include <csetjmp>
 #include <cstdio>
 
@@ -68,21 +70,12 @@ bool Decode(jpeg_decompress_struct& info, int targetWidth, int targetHeight, HBI
     info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
     jpeg_calc_output_dimensions(&info);
 
-    BITMAPINFO header{};
-    header.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    header.bmiHeader.biWidth = Padded(info.output_width);
-    header.bmiHeader.biHeight = Padded(info.output_height);
-    header.bmiHeader.biPlanes = 1;
-    header.bmiHeader.biBitCount = 24;
-    header.bmiHeader.biCompression = BI_RGB;
-    header.bmiHeader.biXPelsPerMeter = 3780;
-    header.bmiHeader.biYPelsPerMeter = 3780;
-    long long pixels = static_cast<long long>(header.bmiHeader.biWidth) * header.bmiHeader.biHeight;
-    if (pixels > kMaxPixels) {
+    const int width = Padded(info.output_width), height = Padded(info.output_height);
+    if (static_cast<long long>(width) * height > kMaxPixels) {
         std::fprintf(stderr, "JPEG too large: %ux%u\n", info.output_width, info.output_height);
         return false;
     }
-    header.bmiHeader.biSizeImage = static_cast<DWORD>(pixels * 3);
+    const BITMAPINFO header = DibHeader(width, height, 24);
 
     void* bits = nullptr;
     HDC screen = GetDC(nullptr);
@@ -95,9 +88,9 @@ bool Decode(jpeg_decompress_struct& info, int targetWidth, int targetHeight, HBI
                                                           info.output_width * 4, 1)
                               : nullptr;
     const bool inverted = info.saw_Adobe_marker;
-    const long stride = static_cast<long>(header.bmiHeader.biWidth) * 3;
+    const long stride = static_cast<long>(width) * 3;
     // The top row of the picture is the last row in memory.
-    BYTE* row = static_cast<BYTE*>(bits) + (header.bmiHeader.biHeight - 1) * stride;
+    BYTE* row = static_cast<BYTE*>(bits) + (height - 1) * stride;
     while (info.output_scanline < info.output_height) {
         JSAMPROW target = cmyk ? cmykRow[0] : row;
         if (jpeg_read_scanlines(&info, &target, 1) != 1) break;

@@ -1,23 +1,10 @@
 // The quarter turn and the fitted, cached rendering.
 #include "pictures/cImage.h"
 
+#include "pictures/DibHeader.h"
 #include "pictures/QuarterTurn.h"
 
 namespace {
-
-BITMAPINFO TurnHeader(int width, int height, int bitsPerPixel) {
-    BITMAPINFO header{};
-    header.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    header.bmiHeader.biWidth = width;
-    header.bmiHeader.biHeight = height;
-    header.bmiHeader.biPlanes = 1;
-    header.bmiHeader.biBitCount = static_cast<WORD>(bitsPerPixel);
-    header.bmiHeader.biCompression = BI_RGB;
-    header.bmiHeader.biSizeImage = static_cast<DWORD>(bitsPerPixel / 8 * static_cast<long long>(width) * height);
-    header.bmiHeader.biXPelsPerMeter = 3780;
-    header.bmiHeader.biYPelsPerMeter = 3780;
-    return header;
-}
 
 // Copies the top-left width x height of source into target, whatever their formats.
 bool CopyTopLeft(HBITMAP target, HBITMAP source, int width, int height) {
@@ -46,8 +33,8 @@ void cImage::Rotate() {
     // Nothing would be left of a picture this small after the cut.
     if (w8 == 0 || h8 == 0) return;
 
-    BITMAPINFO cutHeader = TurnHeader(w8, h8, bitsPerPixel);
-    BITMAPINFO turnedHeader = TurnHeader(h8, w8, bitsPerPixel);
+    BITMAPINFO cutHeader = DibHeader(w8, h8, bitsPerPixel);
+    BITMAPINFO turnedHeader = DibHeader(h8, w8, bitsPerPixel);
     void* cutBits = nullptr;
     void* turnedBits = nullptr;
     HDC screen = GetDC(nullptr);

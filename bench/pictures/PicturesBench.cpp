@@ -4,6 +4,7 @@
 //   bench_pictures --peak FILE W H prints the memory a Load + Render of FILE adds
 //   bench_pictures [benchmark flags]  runs the benchmarks (PICTURES_SAMPLE names the photo)
 // compare.sh runs all three and sets the figures against djpeg.
+#include "pictures/DibHeader.h"
 #include "pictures/QuarterTurn.h"
 #include "pictures/cImage.h"
 
@@ -97,12 +98,7 @@ void BM_LoadAndRender(benchmark::State& state) {
 BENCHMARK(BM_LoadAndRender)->Args({1920, 1080})->Args({640, 480})->Args({240, 320})->Unit(benchmark::kMillisecond);
 
 HBITMAP MakePicture(int width, int height) {
-    BITMAPINFO header{};
-    header.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    header.bmiHeader.biWidth = width;
-    header.bmiHeader.biHeight = height;
-    header.bmiHeader.biPlanes = 1;
-    header.bmiHeader.biBitCount = 24;
+    BITMAPINFO header = DibHeader(width, height, 24);
     void* bits = nullptr;
     HBITMAP bitmap = CreateDIBSection(nullptr, &header, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (bits) std::memset(bits, 0x5A, static_cast<size_t>(width) * height * 3);

@@ -1,5 +1,7 @@
 #include "Fixtures.h"
 
+#include "pictures/DibHeader.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -57,13 +59,7 @@ Bytes MakeJpeg(int width, int height, const PixelFunction& pixel, JpegKind kind,
 }
 
 std::vector<uint32_t> ReadDC(HDC dc, int width, int height) {
-    BITMAPINFO header{};
-    header.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    header.bmiHeader.biWidth = width;
-    header.bmiHeader.biHeight = -height;  // top-down
-    header.bmiHeader.biPlanes = 1;
-    header.bmiHeader.biBitCount = 32;
-    header.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO header = DibHeader(width, -height, 32);  // top-down
     void* bits = nullptr;
     HBITMAP target = CreateDIBSection(nullptr, &header, DIB_RGB_COLORS, &bits, nullptr, 0);
     std::vector<uint32_t> pixels;
@@ -95,13 +91,7 @@ std::vector<uint32_t> ReadBitmap(HBITMAP bitmap, int& width, int& height) {
 }
 
 HBITMAP MakeDib(int width, int height, const PixelFunction& pixel) {
-    BITMAPINFO header{};
-    header.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    header.bmiHeader.biWidth = width;
-    header.bmiHeader.biHeight = height;
-    header.bmiHeader.biPlanes = 1;
-    header.bmiHeader.biBitCount = 24;
-    header.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO header = DibHeader(width, height, 24);
     void* bits = nullptr;
     HBITMAP bitmap = CreateDIBSection(nullptr, &header, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (!bitmap) return nullptr;
