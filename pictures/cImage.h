@@ -8,6 +8,9 @@ class cImage : public cObject {
 public:
     cImage();
     ~cImage();
+    // The handles have one owner.
+    cImage(const cImage&) = delete;
+    cImage& operator=(const cImage&) = delete;
 
     // Deletes the picture and any cached rendering.
     void Release();
