@@ -18,31 +18,41 @@ struct Effect {
 };
 
 const int kFrameDelay = 20;
-#define E(shape, vertical, forward) {Shape::shape, vertical, forward, kFrameDelay, {NoCorner, NoCorner}}
-#define C(shape, a, b) {Shape::shape, false, true, kFrameDelay, {a, b}}
+
+constexpr Effect Along(Shape shape, bool vertical, bool forward, int delay = kFrameDelay) {
+    return {shape, vertical, forward, delay, {NoCorner, NoCorner}};
+}
+constexpr Effect FromCorners(Shape shape, Corner first, Corner second = NoCorner) {
+    return {shape, false, true, kFrameDelay, {first, second}};
+}
 
 // Index = effect number - 1.
 const Effect kEffects[44] = {
-    E(Strips, false, true),   E(Strips, false, false),  E(Strips, true, false),  E(Strips, true, true),    // 1-4
-    C(CornerWipe, TopLeft, NoCorner),     C(CornerWipe, TopRight, NoCorner),                             // 5-6
-    C(CornerWipe, BottomRight, NoCorner), C(CornerWipe, BottomLeft, NoCorner),                           // 7-8
-    C(CornerWipe, TopLeft, BottomRight),  C(CornerWipe, BottomLeft, TopRight),                           // 9-10
-    E(BandWipe, false, true), E(BandWipe, true, true),                                                   // 11-12
-    E(Slide, false, true),    E(Slide, false, false),   E(Slide, true, false),   E(Slide, true, true),     // 13-16
-    C(CornerSlide, TopLeft, NoCorner),     C(CornerSlide, TopRight, NoCorner),                           // 17-18
-    C(CornerSlide, BottomRight, NoCorner), C(CornerSlide, BottomLeft, NoCorner),                         // 19-20
-    C(CornerSlide, TopLeft, BottomRight),  C(CornerSlide, TopRight, BottomLeft),                         // 21-22
-    E(BandSlide, false, true), E(BandSlide, true, true),                                                 // 23-24
-    E(EdgesIn, false, true),   E(Grow, false, true),                                                     // 25-26
-    E(Pair, false, false), E(Pair, true, false), E(Pair, false, true), E(Pair, true, true),              // 27-30
-    E(Grid, false, true), E(Grid, true, true),                                                           // 31-32
-    E(Snake, false, true), {Shape::Snake, true, true, 10, {NoCorner, NoCorner}},                         // 33-34
-    E(Blinds, false, true), E(Blinds, false, false), E(Blinds, true, true), E(Blinds, true, false),      // 35-38
-    E(Push, false, true), E(Push, false, false), E(Push, true, true), E(Push, true, false),              // 39-42
-    E(Lattice, false, true), {Shape::Dissolve, false, true, 80, {NoCorner, NoCorner}},                   // 43-44
+    Along(Shape::Strips, false, true), Along(Shape::Strips, false, false),                        // 1-2
+    Along(Shape::Strips, true, false), Along(Shape::Strips, true, true),                          // 3-4
+    FromCorners(Shape::CornerWipe, TopLeft), FromCorners(Shape::CornerWipe, TopRight),            // 5-6
+    FromCorners(Shape::CornerWipe, BottomRight), FromCorners(Shape::CornerWipe, BottomLeft),      // 7-8
+    FromCorners(Shape::CornerWipe, TopLeft, BottomRight),                                         // 9
+    FromCorners(Shape::CornerWipe, BottomLeft, TopRight),                                         // 10
+    Along(Shape::BandWipe, false, true), Along(Shape::BandWipe, true, true),                      // 11-12
+    Along(Shape::Slide, false, true), Along(Shape::Slide, false, false),                          // 13-14
+    Along(Shape::Slide, true, false), Along(Shape::Slide, true, true),                            // 15-16
+    FromCorners(Shape::CornerSlide, TopLeft), FromCorners(Shape::CornerSlide, TopRight),          // 17-18
+    FromCorners(Shape::CornerSlide, BottomRight), FromCorners(Shape::CornerSlide, BottomLeft),    // 19-20
+    FromCorners(Shape::CornerSlide, TopLeft, BottomRight),                                        // 21
+    FromCorners(Shape::CornerSlide, TopRight, BottomLeft),                                        // 22
+    Along(Shape::BandSlide, false, true), Along(Shape::BandSlide, true, true),                    // 23-24
+    Along(Shape::EdgesIn, false, true), Along(Shape::Grow, false, true),                          // 25-26
+    Along(Shape::Pair, false, false), Along(Shape::Pair, true, false),                            // 27-28
+    Along(Shape::Pair, false, true), Along(Shape::Pair, true, true),                              // 29-30
+    Along(Shape::Grid, false, true), Along(Shape::Grid, true, true),                              // 31-32
+    Along(Shape::Snake, false, true), Along(Shape::Snake, true, true, 10),                        // 33-34
+    Along(Shape::Blinds, false, true), Along(Shape::Blinds, false, false),                        // 35-36
+    Along(Shape::Blinds, true, true), Along(Shape::Blinds, true, false),                          // 37-38
+    Along(Shape::Push, false, true), Along(Shape::Push, false, false),                            // 39-40
+    Along(Shape::Push, true, true), Along(Shape::Push, true, false),                              // 41-42
+    Along(Shape::Lattice, false, true), Along(Shape::Dissolve, false, true, 80),                  // 43-44
 };
-#undef E
-#undef C
 
 // Coordinates along the effect's moving axis ("along") and across it; the
 // horizontal and vertical variants of a shape are one loop.
