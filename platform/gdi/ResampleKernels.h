@@ -1,0 +1,38 @@
+// The inner loops of the resampler: a plain form the compiler vectorises for any CPU, and
+// an AVX2 form picked at run time where the CPU has it. Weights are Q14 fixed point.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace platform::resample {
+
+constexpr int kWeightBits = 14;
+constexpr int kOne = 1 << kWeightBits;
+// Horizontal weights per output come in groups of this many (zero-padded).
+constexpr int kTapGroup = 4;
+// Bytes a horizontal pass may read past the last pixel it weighs.
+constexpr int kRowSlack = 32;
+
+// Combines count rows, bytes [begin, end) of each, with weights into the same bytes of out.
+using VerticalFn = void (*)(const uint8_t* const* rows, const int16_t* weights, int count, int begin, int end,
+                            uint8_t* out);
+// For each of outputs pixels x: taps (count rounded up to kTapGroup, weights zero-padded) of
+// bytesPixel-byte pixels from row + start[x] * bytesPixel, written as x8r8g8b8.
+using HorizontalFn = void (*)(const uint8_t* row, int bytesPixel, const int* start, const int16_t* weights,
+                              int taps, int outputs, uint32_t* out);
+
+void VerticalPlain(const uint8_t* const* rows, const int16_t* weights, int count, int begin, int end, uint8_t* out);
+void HorizontalPlain(const uint8_t* row, int bytesPixel, const int* start, const int16_t* weights, int taps,
+                     int outputs, uint32_t* out);
+
+// Null when the CPU lacks AVX2.
+VerticalFn VerticalAvx2();
+HorizontalFn HorizontalAvx2();
+
+inline uint8_t Clamp8(int32_t v) {
+    v = (v + kOne / 2) >> kWeightBits;
+    return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v);
+}
+
+}  // namespace platform::resample
