@@ -33,9 +33,9 @@ void AppendBounded(char* line, int& length, const char* text, int textLength) {
 
 void AppendText(char* line, int& length, const char* text) {
     if (!text) text = "(null)";
-    int textLength = static_cast<int>(std::strlen(text));
+    size_t textLength = std::strlen(text);
     if (textLength + length <= kLineLimit) {
-        AppendBounded(line, length, text, textLength);
+        AppendBounded(line, length, text, static_cast<int>(textLength));
         return;
     }
     // Once the line holds more than the cut limit, nothing of the text fits before the marker.

@@ -14,7 +14,8 @@ inline std::u16string Wide(const std::string& narrow) {
 
 inline std::string Narrow(const WCHAR* wide) {
     std::string narrow(MAX_PATH * 3, '\0');
-    int written = WideCharToMultiByte(CP_ACP, 0, wide, -1, narrow.data(), static_cast<int>(narrow.size()), nullptr, nullptr);
+    int written =
+        WideCharToMultiByte(CP_ACP, 0, wide, -1, narrow.data(), static_cast<int>(narrow.size()), nullptr, nullptr);
     narrow.resize(written > 0 ? written - 1 : 0);
     return narrow;
 }

@@ -92,7 +92,8 @@ TEST(ScanFolder, LinksToAncestorsAreNotFollowed) {
     std::filesystem::create_directory_symlink(folder.Path(), folder.Path() / "a" / "up");
     std::filesystem::create_directory_symlink(folder.Path() / "a", folder.Path() / "a" / "self");
     std::filesystem::create_directory_symlink(folder.Path() / "a", folder.Path() / "b");
-    EXPECT_EQ((std::vector<std::string>{"top.jpg", "inner.jpg"}), Entries(ScanFolder(folder.Text().c_str(), ".jpg", false, true)));
+    EXPECT_EQ((std::vector<std::string>{"top.jpg", "inner.jpg"}),
+              Entries(ScanFolder(folder.Text().c_str(), ".jpg", false, true)));
     // Not descending, a link to a folder is listed like the folder.
     EXPECT_EQ((std::vector<std::string>{"a", "b"}), Entries(ScanFolder(folder.Text().c_str(), nullptr, false, false)));
 }

@@ -131,15 +131,18 @@ TEST(LogMask, ReadFromText) {
 
 TEST(LogMask, SetFromTheEnvironmentAtStartUp) {
     if (ChildArgument()) {  // the run below: report what start-up set
-        std::printf("LogMask=%d\n", LogMask);
+        cObject first("First");  // nothing else made an object in this run
+        std::printf("LogMask=%d first=%d\n", LogMask, first.InstanceNumber);
         return;
     }
     const char* test = "LogMask.SetFromTheEnvironmentAtStartUp";
     ChildRun child = RunSelf("GLIMMERDECK_CHILD=1 GLIMMERDECK_LOGMASK=0x11", test);
     EXPECT_EQ(0, child.status) << child.output;
-    EXPECT_NE(std::string::npos, child.output.find("LogMask=17\n")) << child.output;
+    EXPECT_NE(std::string::npos, child.output.find("LogMask=17 first=0\n")) << child.output;
+    // The first object of the process is number 0, and its life is logged.
+    EXPECT_NE(std::string::npos, child.output.find("[First.0]*TRACE*:Constructed\n")) << child.output;
     child = RunSelf("GLIMMERDECK_CHILD=1", test);
-    EXPECT_NE(std::string::npos, child.output.find("LogMask=0\n")) << child.output;
+    EXPECT_NE(std::string::npos, child.output.find("LogMask=0 first=0\n")) << child.output;
 }
 
 }  // namespace

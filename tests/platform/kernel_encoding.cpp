@@ -12,17 +12,19 @@ std::u16string ToWide(const std::string& bytes) {
     int needed = MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
     std::u16string wide(needed, u'\0');
     if (needed > 0) {
-        EXPECT_EQ(needed, MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), wide.data(), needed));
+        EXPECT_EQ(needed,
+                  MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), wide.data(), needed));
     }
     return wide;
 }
 
 std::string ToNarrow(const std::u16string& wide) {
-    int needed = WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+    int needed =
+        WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
     std::string narrow(needed, '\0');
     if (needed > 0) {
-        EXPECT_EQ(needed, WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), narrow.data(), needed,
-                                              nullptr, nullptr));
+        EXPECT_EQ(needed, WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), narrow.data(),
+                                              needed, nullptr, nullptr));
     }
     return narrow;
 }
@@ -68,7 +70,8 @@ TEST(Encoding, EveryShortByteSequenceSurvivesRoundTrip) {
 TEST(Encoding, RandomLongerSequencesSurviveRoundTrip) {
     std::mt19937 random(1234);
     // Biased toward bytes that start or continue sequences, where the faults hide.
-    const unsigned char interesting[] = {0x00, 'a', 0x7F, 0x80, 0xBF, 0xC2, 0xDF, 0xE0, 0xED, 0xEF, 0xF0, 0xF4, 0xF5, 0xFF};
+    const unsigned char interesting[] = {0x00, 'a',  0x7F, 0x80, 0xBF, 0xC2, 0xDF,
+                                         0xE0, 0xED, 0xEF, 0xF0, 0xF4, 0xF5, 0xFF};
     for (int round = 0; round < 20000; ++round) {
         std::string bytes(3 + random() % 8, '\0');
         for (char& byte : bytes) {

@@ -125,7 +125,8 @@ TEST(SettingsFile, SaveFailuresKeepTheOldFile) {
     std::string lockedFile = folder.Write("locked/Slides.cfg", "old");
     std::string readOnlyFile = folder.Write("readonly.cfg", "old");
     std::filesystem::permissions(readOnlyFile, std::filesystem::perms::owner_read);
-    std::filesystem::permissions(readOnlyFolder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(readOnlyFolder,
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     bool privileged = IgnoresPermissions(readOnlyFile);
     struct Case {
         const char* name;

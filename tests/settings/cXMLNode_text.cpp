@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,30 @@ TEST(ParseAttributes, EqualsAtTheEndReadsNothingBeyond) {
     std::string text = "<A x=/><B c=\"d\" />";
     EXPECT_TRUE(root.Parse(text.data()));
     EXPECT_STREQ("<Root>\n <A />\n <B c=\"d\" />\n</Root>\n", root.ToString());
+}
+
+TEST(Parse, DamagedDocumentsFailCleanlyOrRoundTrip) {
+    // The settings file may be edited by hand: cut, spliced and stray markup characters.
+    const std::string good =
+        "<Config a=\"1\">\n <Photos Folder=\"/a b/&amp;\" />\n <SlideShow TimeOut=\"5\"/>\n</Config>\n";
+    const char markup[] = "<>/=\"& ";
+    std::mt19937 random(42);
+    for (int round = 0; round < 3000; ++round) {
+        std::string text = good;
+        for (int edit = 0; edit < 1 + static_cast<int>(random() % 3); ++edit) {
+            size_t at = random() % (text.size() + 1);
+            switch (random() % 3) {
+                case 0: text.insert(at, 1, markup[random() % (sizeof markup - 1)]); break;
+                case 1: text.erase(at, random() % 4); break;
+                default: text = text.substr(0, at); break;
+            }
+        }
+        std::unique_ptr<cXMLNode> document(cXMLNode::ParseDocument(cString(text.c_str())));
+        if (!document) continue;
+        // Whatever was read renders into a text that reads back the same.
+        std::string rendered = document->ToString();
+        EXPECT_EQ(rendered, Reparsed(rendered)) << text;
+    }
 }
 
 }  // namespace
