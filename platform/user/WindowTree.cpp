@@ -1,5 +1,6 @@
 // The window tree: creation, destruction, geometry, styles and the window's own values.
 #include "kernel/Handles.h"
+#include "kernel/InstanceChannel.h"
 #include "platform/kernel.h"
 #include "platform/testing.h"
 #include "user/Classes.h"
@@ -85,6 +86,7 @@ void Release(Window* w) {
     if (s.capture == w->handle) s.capture = nullptr;
     if (s.lastDownWindow == w->handle) s.lastDownWindow = nullptr;
     if (s.active == w->handle) s.active = nullptr;
+    if (!w->parent) platform::InstanceWindowDestroyed(w->className);
     FreeHandle(w->handle);
     s.graveyard.push_back(w);
 }
@@ -215,6 +217,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     if (parentWindow) w->id = reinterpret_cast<LONG_PTR>(menu);
     w->handle = static_cast<HWND>(NewHandle(HandleKind::Window, w));
     (parentWindow ? parentWindow->children : state().topLevels).push_back(w);
+    if (!parentWindow) platform::InstanceWindowCreated(w->className);
     HWND handle = w->handle;
 
     CREATESTRUCTW cs{param, instance, menu, parent, height, width, y, x, LONG(style), windowName, className, exStyle};
@@ -424,9 +427,16 @@ LONG_PTR SetWindowLongW(HWND window, int index, LONG_PTR value) {
 
 int GetDlgCtrlID(HWND window) { return int(GetWindowLongW(window, GWL_ID)); }
 
-HWND FindWindowW(LPCWSTR className, LPCWSTR windowName) { return FindLocalTopLevel(className, windowName); }
+HWND FindWindowW(LPCWSTR className, LPCWSTR windowName) {
+    if (HWND local = FindLocalTopLevel(className, windowName)) return local;
+    return platform::FindRemoteWindow(className, windowName);
+}
 
-BOOL SetForegroundWindow(HWND window) { return ActivateLocalWindow(window); }
+BOOL SetForegroundWindow(HWND window) {
+    BOOL remote;
+    if (platform::ActivateRemoteWindow(window, remote)) return remote;
+    return ActivateLocalWindow(window);
+}
 
 HWND GetForegroundWindow() { return state().active; }
 HWND GetActiveWindow() { return state().active; }

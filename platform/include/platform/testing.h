@@ -51,4 +51,7 @@ void PushClose();
 // that each test starts from an empty desktop.
 void ResetWindows();
 
+// Turns the single-instance channel on or off for this process (headless: off).
+void UseInstanceChannel(bool on);
+
 }  // namespace testing_hooks

@@ -1,0 +1,69 @@
+// The single-instance channel as the window system uses it: top-level windows open and
+// close the channel for their class, FindWindowW and SetForegroundWindow reach other
+// processes, and activation requests from them are served on the loop's thread.
+#include "backend/Backend.h"
+#include "kernel/InstanceChannel.h"
+#include "platform/testing.h"
+#include "user/Windows.h"
+
+#include <cstring>
+
+namespace platform {
+namespace {
+
+// Headless processes are tests, each a world of its own: by default they neither answer
+// nor look through the channel, so parallel test processes cannot find each other.
+int& ChannelSwitch() {
+    static int on = -1;  // -1: decided by the backend on first use
+    return on;
+}
+
+bool ChannelOn() {
+    int& on = ChannelSwitch();
+    if (on < 0) on = std::strcmp(CurrentBackend().Name(), "headless") != 0;
+    return on != 0;
+}
+
+// Runs on the loop's thread when the channel's thread woke it.
+void ServeActivations() {
+    for (const std::u16string& className : ProcessInstanceChannel().TakeActivations()) {
+        HWND window = user::FindLocalTopLevel(className.c_str(), nullptr);
+        if (!window) continue;
+        user::ActivateLocalWindow(window);
+        CurrentBackend().Raise();
+    }
+}
+
+}  // namespace
+
+void InstanceWindowCreated(const std::u16string& className) {
+    if (!ChannelOn()) return;
+    user::SetWakeHandler(ServeActivations);
+    ProcessInstanceChannel().Listen(className);  // another live owner keeps the class: fine
+}
+
+void InstanceWindowDestroyed(const std::u16string& className) {
+    if (!ChannelOn()) return;
+    ProcessInstanceChannel().StopListening(className);
+}
+
+HWND FindRemoteWindow(LPCWSTR className, LPCWSTR windowName) {
+    if (!ChannelOn() || windowName || !className || reinterpret_cast<uintptr_t>(className) < 0x10000) return nullptr;
+    std::u16string name(className);
+    return InstanceChannel::FindRemote(name) ? RemoteWindowHandle(name) : nullptr;
+}
+
+bool ActivateRemoteWindow(HWND hwnd, BOOL& result) {
+    std::u16string className;
+    if (!RemoteWindowClass(hwnd, className)) return false;
+    result = ChannelOn() && InstanceChannel::ActivateRemote(className) ? TRUE : FALSE;
+    return true;
+}
+
+}  // namespace platform
+
+namespace testing_hooks {
+
+void UseInstanceChannel(bool on) { platform::ChannelSwitch() = on ? 1 : 0; }
+
+}  // namespace testing_hooks

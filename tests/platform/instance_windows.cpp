@@ -1,0 +1,108 @@
+// FindWindowW and SetForegroundWindow across processes, through the single-instance
+// channel. A second InstanceChannel object in the test plays the other process.
+#include "platform/kernel/InstanceChannel.h"
+#include "platform/backend/Backend.h"
+#include "platform/testing.h"
+#include "platform/windows.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+using platform::InstanceChannel;
+
+namespace {
+
+LRESULT Plain(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+class InstanceWindows : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/instance-windows-XXXXXX";
+        runtime_ = mkdtemp(pattern);
+        chmod(runtime_.c_str(), 0700);
+        setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
+        testing_hooks::UseInstanceChannel(true);
+        for (const WCHAR* name : {u"InstanceMain", u"InstanceOther"}) {
+            WNDCLASSW windowClass{};
+            windowClass.lpfnWndProc = Plain;
+            windowClass.lpszClassName = name;
+            RegisterClassW(&windowClass);
+        }
+    }
+    void TearDown() override {
+        testing_hooks::ResetWindows();
+        testing_hooks::UseInstanceChannel(false);
+        std::filesystem::remove_all(runtime_);
+    }
+    HWND TopLevel(const WCHAR* className) {
+        return CreateWindowExW(0, className, u"", WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+    }
+    std::string runtime_;
+};
+
+TEST_F(InstanceWindows, TopLevelWindowAnswersForItsClassWhileItLives) {
+    HWND first = TopLevel(u"InstanceMain");
+    HWND second = TopLevel(u"InstanceMain");
+    HWND child = CreateWindowExW(0, u"STATIC", u"", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, first, nullptr, nullptr,
+                                 nullptr);
+    ASSERT_TRUE(first && second && child);
+    EXPECT_TRUE(InstanceChannel::FindRemote(u"instancemain"));
+    EXPECT_FALSE(InstanceChannel::FindRemote(u"STATIC"));  // child windows are not announced
+    EXPECT_EQ(FindWindowW(u"InstanceMain", nullptr), second);  // this process's own window first
+
+    DestroyWindow(first);
+    EXPECT_TRUE(InstanceChannel::FindRemote(u"InstanceMain"));
+    DestroyWindow(second);
+    EXPECT_FALSE(InstanceChannel::FindRemote(u"InstanceMain"));
+    EXPECT_EQ(FindWindowW(u"InstanceMain", nullptr), nullptr);
+}
+
+TEST_F(InstanceWindows, FindsAndActivatesAnotherProcessWindow) {
+    InstanceChannel elsewhere([] {});
+    ASSERT_TRUE(elsewhere.Listen(u"Elsewhere"));
+
+    HWND remote = FindWindowW(u"ELSEWHERE", nullptr);
+    ASSERT_NE(remote, nullptr);
+    EXPECT_FALSE(IsWindow(remote));  // it stands for a window this process cannot touch
+    EXPECT_EQ(GetWindowLongW(remote, GWL_STYLE), 0);
+    EXPECT_EQ(FindWindowW(u"Elsewhere", u"A title"), nullptr);  // the channel knows classes only
+    EXPECT_EQ(FindWindowW(u"Nowhere", nullptr), nullptr);
+
+    EXPECT_TRUE(SetForegroundWindow(remote));
+    auto asked = elsewhere.TakeActivations();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], u"Elsewhere");
+
+    elsewhere.StopListening(u"Elsewhere");
+    EXPECT_FALSE(SetForegroundWindow(remote));  // the other process's window went meanwhile
+}
+
+TEST_F(InstanceWindows, ActivationRequestIsServedByTheMessageLoop) {
+    HWND main = TopLevel(u"InstanceMain");
+    HWND other = TopLevel(u"InstanceOther");
+    ASSERT_EQ(GetActiveWindow(), other);
+
+    ASSERT_TRUE(InstanceChannel::ActivateRemote(u"InstanceMain"));  // as a second process does
+    EXPECT_EQ(GetActiveWindow(), other);  // nothing happens outside the loop's thread
+    platform::CurrentBackend().Push(platform::InputEvent{platform::InputEvent::Wake});
+    MSG message;
+    PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);
+    EXPECT_EQ(GetActiveWindow(), main);
+}
+
+TEST_F(InstanceWindows, HeadlessProcessesStayApartUnlessAsked) {
+    testing_hooks::UseInstanceChannel(false);
+    InstanceChannel elsewhere([] {});
+    ASSERT_TRUE(elsewhere.Listen(u"Elsewhere"));
+    EXPECT_EQ(FindWindowW(u"Elsewhere", nullptr), nullptr);
+    TopLevel(u"InstanceMain");
+    EXPECT_FALSE(InstanceChannel::FindRemote(u"InstanceMain"));
+}
+
+}  // namespace
