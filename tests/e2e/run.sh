@@ -1,0 +1,260 @@
+#!/usr/bin/env bash
+# End-to-end checks of the real display backend: starts a virtual X server, runs the demo
+# program on the generated sample photos through SDL and drives it with xdotool, then
+# checks what it printed and what the X screen shows.
+#
+# usage: tests/e2e/run.sh BUILD-DIR
+set -euo pipefail
+trap 'echo "e2e: unexpected failure at line $LINENO" >&2' ERR
+
+build=$(cd "${1:-build}" && pwd)
+bin=$build/bin
+samples=$build/samples
+for tool in Xvfb xdotool import convert compare xdpyinfo; do
+  command -v "$tool" >/dev/null || { echo "e2e: $tool is missing (see scripts/deps.sh)" >&2; exit 1; }
+done
+for file in "$bin/glimmerdeck-demo" "$bin/glimmerdeck-xclose" "$samples/01-halves.jpg"; do
+  [ -e "$file" ] || { echo "e2e: $file is missing; build first" >&2; exit 1; }
+done
+
+work=$(mktemp -d /tmp/glimmerdeck-e2e.XXXXXX)
+xvfb_pid=""
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+pass() { echo "ok: $*"; }
+
+# A display number nobody uses.
+display=""
+for n in $(seq 87 140); do
+  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
+done
+[ -n "$display" ] || { echo "e2e: no free X display number" >&2; exit 1; }
+Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+export DISPLAY=$display
+for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+xdpyinfo >/dev/null 2>&1 || { echo "e2e: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+
+# Every run gets its own channel folder, so no other process can answer for its classes.
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+export GLIMMERDECK_BACKEND=sdl
+unset GLIMMERDECK_SCREEN
+
+# start NAME [ENV=VALUE...]: runs the demo on the samples in the background; its output
+# goes to $work/NAME.out, its pid to $demo_pid.
+start() {
+  local name=$1
+  shift
+  env "$@" "$bin/glimmerdeck-demo" "${folder:-$samples}" >"$work/$name.out" 2>"$work/$name.err" &
+  demo_pid=$!
+  pids+=("$demo_pid")
+}
+
+# expect NAME REGEX [SECONDS]: waits until the demo's output has a line matching REGEX.
+expect() {
+  local name=$1 pattern=$2 seconds=${3:-10}
+  local tries=$((seconds * 20))
+  for _ in $(seq "$tries"); do
+    grep -Eq -- "$pattern" "$work/$name.out" && return 0
+    sleep 0.05
+  done
+  echo "--- $name printed:" >&2
+  cat "$work/$name.out" "$work/$name.err" >&2
+  return 1
+}
+
+check() {  # check NAME REGEX DESCRIPTION [SECONDS]
+  if expect "$1" "$2" "${4:-10}"; then pass "$3"; else fail "$3 (no line matching '$2')"; fi
+}
+
+# The main window's X id of the demo process.
+window_of() {
+  timeout 10 xdotool search --sync --onlyvisible --pid "$1" 2>/dev/null | head -1 || true
+}
+
+# pixel WINDOW X Y: "R G B" of a pixel of the window's contents on the X screen.
+shot() { import -window "$1" "$2"; }
+pixel() {
+  convert "$1" -crop "1x1+$2+$3" -depth 8 -format '%[fx:int(255*r+0.5)] %[fx:int(255*g+0.5)] %[fx:int(255*b+0.5)]' info:
+}
+near() {  # near "R G B" R G B: every channel within 40
+  local got=($1) want=($2 $3 $4) i d
+  [ "${#got[@]}" -eq 3 ] || return 1
+  for i in 0 1 2; do
+    d=$((got[i] - want[i]))
+    [ "${d#-}" -le 40 ] || return 1
+  done
+}
+expect_colour() {  # expect_colour FILE X Y R G B DESCRIPTION
+  local got
+  got=$(pixel "$1" "$2" "$3")
+  if near "$got" "$4" "$5" "$6"; then pass "$7"; else fail "$7: pixel $2,$3 is ($got), wanted about ($4 $5 $6)"; fi
+}
+
+# differing A.png B.png: how many pixels of the screen's middle differ between two shots.
+differing() {
+  convert "$1" -crop 600x300+660+390 +repage "$work/a.png"
+  convert "$2" -crop 600x300+660+390 +repage "$work/b.png"
+  compare -metric AE "$work/a.png" "$work/b.png" null: 2>&1 | cut -d' ' -f1 || true
+}
+
+# lit FILE: how many pixels of a shot are not black.
+lit() { convert "$1" -fill white +opaque black -format '%[fx:int(mean*w*h+0.5)]' info:; }
+
+# cpu_ticks PID: user + system time of the process in clock ticks.
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+
+# Waits (at most 10 s) for the demo to end and checks its exit status.
+expect_exit() {  # expect_exit PID STATUS DESCRIPTION
+  local status=0
+  for _ in $(seq 200); do kill -0 "$1" 2>/dev/null || break; sleep 0.05; done
+  if kill -0 "$1" 2>/dev/null; then
+    fail "$3: the process is still running"
+    return
+  fi
+  wait "$1" || status=$?
+  if [ "$status" -eq "$2" ]; then pass "$3"; else fail "$3: exit status $status"; fi
+}
+
+echo "== full screen"
+start full
+check full '^ready hwnd=[0-9]+ screen=1920x1080$' "the screen is the display's size"
+main=$(sed -nE 's/^ready hwnd=([0-9]+).*/\1/p' "$work/full.out")
+wid=$(window_of "$demo_pid")
+geometry=$(xdotool getwindowgeometry --shell "$wid" | tr '\n' ' ')
+case "$geometry" in
+  *X=0*Y=0*WIDTH=1920*HEIGHT=1080*) pass "the display window covers the whole X screen" ;;
+  *) fail "full-screen window geometry: $geometry" ;;
+esac
+check full 'photo .*/01-halves.jpg effect 0$' "the first photo is shown"
+shot "$wid" "$work/full.png"
+expect_colour "$work/full.png" 720 600 220 30 30 "the photo's red half is on the X screen"
+expect_colour "$work/full.png" 1200 600 30 40 220 "the photo's blue half is on the X screen"
+
+echo "== taps, a drag, keys and the wheel"
+xdotool mousemove 700 700 click 1
+check full "^pendown 700,700 hwnd=$main$" "a tap on the photo reaches the main window"
+check full "^tap 700,700 hwnd=$main$" "the pen-up reaches the main window"
+check full 'photo .*/02-landscape.jpg effect 39$' "a tap brings the next photo with a transition"
+label=($(sed -nE 's/^label hwnd=[0-9]+ rect=([0-9-]+),([0-9-]+),.*/\1 \2/p' "$work/full.out"))
+button=($(sed -nE 's/^button hwnd=[0-9]+ rect=([0-9-]+),([0-9-]+),([0-9-]+),([0-9-]+)/\1 \2 \3 \4/p' "$work/full.out"))
+xdotool mousemove $((label[0] + 5)) $((label[1] + 5)) click 1
+check full "^tap $((label[0] + 5)),$((label[1] + 5)) hwnd=$main$" "a tap on a plain label falls through to the window under it"
+check full 'photo .*/03-portrait.jpg effect 39$' "the next photo after the label tap"
+bx=$(((button[0] + button[2]) / 2))
+by=$(((button[1] + button[3]) / 2))
+xdotool mousemove 400 500 mousedown 1 mousemove 600 500 mousemove "$bx" "$by" mouseup 1
+check full "^pendown 400,500 hwnd=$main$" "a drag starts on the main window"
+check full "^tap $bx,$by hwnd=$main$" "a drag ending on the button ends on the window where it began"
+check full 'photo .*/04-bars.bmp effect 39$' "a BMP photo is shown"
+grep -q '^command' "$work/full.out" && fail "a drag that ended on the button clicked it"
+xdotool key --delay 30 a 7 F5 Home Tab BackSpace Delete Page_Down
+check full '^key 34$' "keys arrive"
+keys=$(sed -nE 's/^key ([0-9]+)$/\1/p' "$work/full.out" | tr '\n' ' ')
+[ "$keys" = "65 55 116 36 9 8 46 34 " ] && pass "keys carry their virtual-key codes" || fail "keys: $keys"
+xdotool click 4 click 5
+check full '^wheel 120$' "the wheel away from the user is +120"
+check full '^wheel -120$' "the wheel toward the user is -120"
+
+echo "== message box"
+shot "$wid" "$work/before-box.png"
+xdotool key m
+check full '^messagebox open$' "M opens the message box"
+sleep 0.5
+shot "$wid" "$work/box.png"
+changed=$(differing "$work/before-box.png" "$work/box.png")
+[ "$changed" -gt 5000 ] 2>/dev/null && pass "the message box is drawn on the screen" ||
+  fail "the message box did not appear ($changed pixels changed)"
+xdotool key Return
+check full '^messagebox closed 1$' "Return closes the message box with IDOK"
+sleep 0.3
+shot "$wid" "$work/after-box.png"
+changed=$(differing "$work/before-box.png" "$work/after-box.png")
+[ "$changed" -lt 200 ] 2>/dev/null && pass "what the box covered is painted again" ||
+  fail "the screen under the box was not restored ($changed pixels differ)"
+
+echo "== idle"
+sleep 0.3
+before=$(cpu_ticks "$demo_pid")
+sleep 3
+after=$(cpu_ticks "$demo_pid")
+[ $((after - before)) -le 2 ] && pass "idle for 3 s costs $((after - before)) clock ticks of CPU" ||
+  fail "idle process used $((after - before)) clock ticks of CPU in 3 s"
+
+echo "== single instance"
+xdotool key w
+check full '^panel hwnd=' "a second top-level window opens"
+check full "^activate 0 hwnd=$main$" "the main window loses activation to it"
+before_lines=$(wc -l <"$work/full.out")
+second_status=0
+timeout -k 2 20 "$bin/glimmerdeck-demo" "$samples" >"$work/second.out" 2>"$work/second.err" || second_status=$?
+grep -Eq '^found previous instance hwnd=[0-9]+$' "$work/second.out" &&
+  pass "a second process finds the first one's window class" || fail "second process: $(cat "$work/second.out")"
+grep -q '^activated previous instance 1$' "$work/second.out" &&
+  pass "the second process brings the first forward" || fail "second process: $(cat "$work/second.out")"
+[ "$second_status" -eq 0 ] && pass "the second process ends with 0" || fail "second process exit status $second_status"
+activated=no
+for _ in $(seq 100); do
+  if tail -n +"$((before_lines + 1))" "$work/full.out" | grep -q "^activate 1 hwnd=$main$"; then activated=yes; break; fi
+  sleep 0.05
+done
+[ "$activated" = yes ] && pass "the first process activates its main window on request" ||
+  fail "the first process did not activate its window: $(tail -n +"$((before_lines + 1))" "$work/full.out")"
+
+echo "== closing the display window"
+"$bin/glimmerdeck-xclose" "$wid"
+check full "^close hwnd=$main$" "closing the display window sends WM_CLOSE"
+check full '^exit 0$' "the program ends through WM_CLOSE and WM_DESTROY"
+expect_exit "$demo_pid" 0 "the process exits with 0"
+[ -z "$(ls -A "$XDG_RUNTIME_DIR/glimmerdeck" 2>/dev/null)" ] && pass "the channel's sockets are gone" ||
+  fail "sockets left behind: $(ls "$XDG_RUNTIME_DIR/glimmerdeck")"
+
+echo "== window of GLIMMERDECK_SCREEN, the Quit button"
+start windowed GLIMMERDECK_SCREEN=640x480
+check windowed '^ready hwnd=[0-9]+ screen=640x480$' "GLIMMERDECK_SCREEN sets the screen size"
+wid=$(window_of "$demo_pid")
+geometry=$(xdotool getwindowgeometry --shell "$wid" | tr '\n' ' ')
+case "$geometry" in
+  *WIDTH=640*HEIGHT=480*) pass "the display window is 640x480" ;;
+  *) fail "windowed geometry: $geometry" ;;
+esac
+check windowed 'photo .*/01-halves.jpg effect 0$' "the first photo is shown in the window"
+shot "$wid" "$work/windowed.png"
+expect_colour "$work/windowed.png" 160 300 220 30 30 "the red half fills the window's left"
+expect_colour "$work/windowed.png" 480 300 30 40 220 "the blue half fills the window's right"
+button=($(sed -nE 's/^button hwnd=[0-9]+ rect=([0-9-]+),([0-9-]+),([0-9-]+),([0-9-]+)/\1 \2 \3 \4/p' "$work/windowed.out"))
+xdotool mousemove --window "$wid" $(((button[0] + button[2]) / 2)) $(((button[1] + button[3]) / 2)) click 1
+check windowed '^command BN_CLICKED id=1$' "the Quit button sends WM_COMMAND(BN_CLICKED)"
+check windowed '^exit 0$' "the button ends the program"
+expect_exit "$demo_pid" 0 "the process exits with 0"
+
+echo "== a message box before any window"
+mkdir "$work/empty"
+folder=$work/empty start empty
+check empty '^photos 0$' "the demo starts on an empty folder"
+wid=$(window_of "$demo_pid")
+sleep 0.5
+shot "$wid" "$work/empty.png"
+[ "$(lit "$work/empty.png")" -gt 5000 ] && pass "the box shows with no other window" ||
+  fail "nothing drawn for the box ($(lit "$work/empty.png") lit pixels)"
+xdotool key Return
+check empty '^messagebox closed 1$' "Return closes it"
+expect_exit "$demo_pid" 1 "the process exits with 1"
+
+if [ "$failures" -ne 0 ]; then
+  echo "e2e: $failures check(s) failed" >&2
+  exit 1
+fi
+echo "e2e: all checks passed"
