@@ -75,6 +75,15 @@ void BM_StretchPhotoToScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_StretchPhotoToScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// A decoder's bitmap for each photo of a folder: made, written in full, released.
+void BM_NewPhotoDib(benchmark::State& state) {
+    for (auto _ : state) {
+        HBITMAP b = Dib(kPhotoWidth, kPhotoHeight, 24);
+        DeleteObject(b);
+    }
+}
+BENCHMARK(BM_NewPhotoDib)->Unit(benchmark::kMillisecond);
+
 void BM_JpegDecodeFullSize(benchmark::State& state) {
     std::vector<uint8_t> jpeg = EncodeJpeg(Photo(), kPhotoWidth, kPhotoHeight, 90);
     std::vector<uint8_t> rgb;

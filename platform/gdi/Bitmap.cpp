@@ -28,6 +28,37 @@ Bitmap* Wrap(Bitmap* b) {
 
 HBITMAP g_stock = nullptr;
 
+// Fresh big allocations come from the system page by page (a 36 MB photo costs ~50 ms of
+// page faults), and photos of one folder tend to have one size: the last big block released
+// is kept for the next big bitmap that fits it well.
+constexpr size_t kKeepFrom = size_t(8) << 20;
+struct {
+    uint8_t* bits = nullptr;
+    size_t capacity = 0;
+} g_spare;
+
+uint8_t* AllocatePixels(size_t size, size_t& capacity) {
+    if (size >= kKeepFrom && g_spare.bits && size <= g_spare.capacity && size >= g_spare.capacity / 4 * 3) {
+        uint8_t* bits = g_spare.bits;
+        capacity = g_spare.capacity;
+        g_spare.bits = nullptr;
+        std::memset(bits, 0, size);
+        return bits;
+    }
+    capacity = size;
+    return static_cast<uint8_t*>(std::calloc(size, 1));
+}
+
+void ReleasePixels(uint8_t* bits, size_t capacity) {
+    if (capacity >= kKeepFrom) {
+        std::free(g_spare.bits);
+        g_spare.bits = bits;
+        g_spare.capacity = capacity;
+        return;
+    }
+    std::free(bits);
+}
+
 }  // namespace
 
 Bitmap* NewBitmap(int width, int height, int bitsPixel, bool topDown) {
@@ -40,7 +71,7 @@ Bitmap* NewBitmap(int width, int height, int bitsPixel, bool topDown) {
     b->bitsPixel = bitsPixel;
     b->rowBytes = static_cast<int>(rowBytes);
     b->topDown = topDown;
-    b->bits = static_cast<uint8_t*>(std::calloc(static_cast<size_t>(rowBytes * height), 1));
+    b->bits = AllocatePixels(static_cast<size_t>(rowBytes * height), b->capacity);
     b->ownsBits = true;
     if (!b->bits) {
         delete b;
@@ -62,7 +93,7 @@ Bitmap* WrapBitmap(int width, int height, uint32_t* pixels, int stride) {
 void FreeBitmap(Bitmap* b) {
     if (!b) return;
     if (b->image) pixman_image_unref(b->image);
-    if (b->ownsBits) std::free(b->bits);
+    if (b->ownsBits) ReleasePixels(b->bits, b->capacity);
     delete b;
 }
 

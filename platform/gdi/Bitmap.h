@@ -21,6 +21,7 @@ struct Bitmap {
     bool topDown = true;   // false: the first row in memory is the bottom row
     uint8_t* bits = nullptr;  // the memory as the caller sees it
     bool ownsBits = false;
+    size_t capacity = 0;   // bytes allocated at bits, when owned
     pixman_image_t* image = nullptr;  // top row first
     DeviceContext* selectedInto = nullptr;
     bool stock = false;    // the 1 by 1 default bitmap of memory DCs

@@ -58,6 +58,21 @@ TEST(GdiBitmap, NewPixelsAreBlack) {
     DeleteObject(b);
 }
 
+TEST(GdiBitmap, BigBitmapsStartBlackAfterOthersWereReleased) {
+    // Big pixel blocks are recycled; a new bitmap must never show an old picture.
+    for (int round = 0; round < 3; ++round) {
+        void* pixels = nullptr;
+        HBITMAP b = MakeDib(2000, 1500, 24, false, &pixels);
+        ASSERT_NE(b, nullptr);
+        const BYTE* p = static_cast<const BYTE*>(pixels);
+        const size_t size = size_t(6000) * 1500;
+        for (size_t i = 0; i < size; i += 4093) ASSERT_EQ(p[i], 0) << round << " " << i;
+        ASSERT_EQ(p[size - 1], 0);
+        std::memset(pixels, 0xFF, size);
+        DeleteObject(b);
+    }
+}
+
 TEST(GdiBitmap, BadRequestsFailCleanly) {
     Counts start;
     BITMAPINFO good = {};
