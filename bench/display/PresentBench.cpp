@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <ctime>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -72,6 +73,11 @@ void BM_IdleFiveSeconds(benchmark::State& state) {
     }
     platform::ScreenRect all{0, 0, d.screen.width, d.screen.height};
     d.backend->Present(d.screen, &all, 1);
+    // The window's first expose and configure events belong to the first frame.
+    platform::InputEvent pending;
+    int64_t settle = d.backend->Now() + 300;
+    while (d.backend->WaitEvent(pending, settle)) {
+    }
     double cpuMs = 0;
     for (auto _ : state) {
         std::clock_t before = std::clock();
@@ -81,6 +87,10 @@ void BM_IdleFiveSeconds(benchmark::State& state) {
         }
         cpuMs = (std::clock() - before) * 1000.0 / CLOCKS_PER_SEC;
     }
+    // The same wait without the display: what the machine charges any sleeping process.
+    std::clock_t before = std::clock();
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+    state.counters["plain_sleep_cpu_ms"] = (std::clock() - before) * 1000.0 / CLOCKS_PER_SEC;
     state.counters["idle_cpu_ms"] = cpuMs;
 }
 
