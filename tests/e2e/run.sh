@@ -160,10 +160,14 @@ check full "^pendown 400,500 hwnd=$main$" "a drag starts on the main window"
 check full "^tap $bx,$by hwnd=$main$" "a drag ending on the button ends on the window where it began"
 check full 'photo .*/04-bars.bmp effect 39$' "a BMP photo is shown"
 grep -q '^command' "$work/full.out" && fail "a drag that ended on the button clicked it"
-xdotool key --delay 30 a 7 F5 Home Tab BackSpace Delete Page_Down
-check full '^key 34$' "keys arrive"
+xdotool key --delay 30 a z 0 7 F1 F5 F12 Home End Prior Next Insert Delete Tab BackSpace Up Down KP_Enter
+check full '^key 13$' "keys arrive"
 keys=$(sed -nE 's/^key ([0-9]+)$/\1/p' "$work/full.out" | tr '\n' ' ')
-[ "$keys" = "65 55 116 36 9 8 46 34 " ] && pass "keys carry their virtual-key codes" || fail "keys: $keys"
+want="65 90 48 55 112 116 123 36 35 33 34 45 46 9 8 38 40 13 "
+[ "$keys" = "$want" ] && pass "keys carry their virtual-key codes" || fail "keys: $keys, wanted $want"
+xdotool key Right
+check full '^key 39$' "Right is 39"
+check full 'photo .*/05-landscape.gif effect 39$' "Right brings the next photo, a GIF"
 xdotool click 4 click 5
 check full '^wheel 120$' "the wheel away from the user is +120"
 check full '^wheel -120$' "the wheel toward the user is -120"
@@ -234,8 +238,18 @@ check windowed 'photo .*/01-halves.jpg effect 0$' "the first photo is shown in t
 shot "$wid" "$work/windowed.png"
 expect_colour "$work/windowed.png" 160 300 220 30 30 "the red half fills the window's left"
 expect_colour "$work/windowed.png" 480 300 30 40 220 "the blue half fills the window's right"
+# A window that no longer has the screen's size shows the screen scaled, and pen
+# positions are scaled back to the screen's.
+xdotool windowsize "$wid" 320 240
+sleep 0.5
+shot "$wid" "$work/scaled.png"
+expect_colour "$work/scaled.png" 80 120 220 30 30 "a window of half the size shows the red half scaled"
+expect_colour "$work/scaled.png" 240 120 30 40 220 "and the blue half"
+xdotool mousemove --window "$wid" 80 60 click 1
+check windowed "^tap 160,120 hwnd=[0-9]+$" "a tap in the scaled window lands on the screen's point"
+check windowed 'photo .*/02-landscape.jpg effect 39$' "the scaled window's tap brings the next photo"
 button=($(sed -nE 's/^button hwnd=[0-9]+ rect=([0-9-]+),([0-9-]+),([0-9-]+),([0-9-]+)/\1 \2 \3 \4/p' "$work/windowed.out"))
-xdotool mousemove --window "$wid" $(((button[0] + button[2]) / 2)) $(((button[1] + button[3]) / 2)) click 1
+xdotool mousemove --window "$wid" $(((button[0] + button[2]) / 4)) $(((button[1] + button[3]) / 4)) click 1
 check windowed '^command BN_CLICKED id=1$' "the Quit button sends WM_COMMAND(BN_CLICKED)"
 check windowed '^exit 0$' "the button ends the program"
 expect_exit "$demo_pid" 0 "the process exits with 0"
