@@ -57,13 +57,15 @@ void cImage::DeleteRendering() {
 }
 
 void cImage::Release() {
+    // The rendering goes first, so that the picture's block is the last one freed:
+    // the platform keeps that one for the next picture, which is usually as large.
+    DeleteRendering();
     if (Bitmap) {
         DeleteObject(Bitmap);
         Bitmap = nullptr;
         RenderWidth = 0;
         RenderHeight = 0;
     }
-    DeleteRendering();
 }
 
 int cImage::GetWidth() {
