@@ -122,17 +122,21 @@ TEST_F(LoadTest, ABrokenJpegFailsCleanly) {
     Bytes headerOnly(good.begin(), good.begin() + 100);
     Bytes tablesOnly = {0xFF, 0xD8, 0xFF, 0xD9};
     Bytes notJpeg = {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'};
-    Bytes lossless = good;  // a frame type the library does not decode
-    for (size_t i = 0; i + 1 < lossless.size(); i++)
-        if (lossless[i] == 0xFF && lossless[i + 1] == 0xC0) {
+    // Two faults in the frame header: a frame type the library does not decode, and
+    // a quantisation table that is never defined, found only once the picture exists.
+    Bytes lossless = good, noTable = good;
+    for (size_t i = 0; i + 12 < good.size(); i++)
+        if (good[i] == 0xFF && good[i + 1] == 0xC0) {
             lossless[i + 1] = 0xC3;
+            noTable[i + 12] = 3;  // the first component's table
             break;
         }
     struct Case {
         const char* name;
         Bytes bytes;
     } cases[] = {{"empty", {}}, {"header only", headerOnly}, {"tables only", tablesOnly},
-                 {"not a JPEG", notJpeg}, {"lossless", lossless}};
+                 {"not a JPEG", notJpeg}, {"lossless", lossless},
+                 {"no table", noTable}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         cImage image;
