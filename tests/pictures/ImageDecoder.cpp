@@ -45,6 +45,7 @@ TEST_F(DecoderTest, EveryBmpVariantGivesThePicture) {
         {"24-bit", {24}, 4},
         {"32-bit", {32}, 4},
         {"32-bit bitfields", {32, BmpForm::Bitfields}, 4},
+        {"32-bit, alpha ignored", {32, BmpForm::Plain, false, false, 0x40}, 4},
         {"RLE8", {8, BmpForm::Rle}, 4},
         {"RLE4", {4, BmpForm::Rle}, 4},
         {"top-down", {24, BmpForm::Plain, true}, 4},

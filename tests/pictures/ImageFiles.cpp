@@ -47,6 +47,7 @@ Bytes EncodeRow(int width, int y, const BmpForm& form, const std::vector<uint32_
     } else {
         for (int x = 0; x < width; x++) {
             uint32_t v = Pack(palette[index(x, y)], form.bits, form.coding == BmpForm::Bitfields);
+            if (form.bits == 32) v |= static_cast<uint32_t>(form.alpha) << 24;
             for (int k = 0; k < form.bits / 8; k++) row.push_back((v >> (8 * k)) & 255);
         }
     }

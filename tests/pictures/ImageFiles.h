@@ -13,6 +13,7 @@ struct BmpForm {
     enum Coding { Plain, Rle, Bitfields } coding = Plain;
     bool topDown = false;
     bool os2 = false;         // the 12-byte OS/2 1.x header with 3-byte palette entries
+    int alpha = 0;            // the fourth byte of 32-bit pixels
 };
 
 Bytes MakeBmp(int width, int height, const BmpForm& form, const std::vector<uint32_t>& palette,

@@ -4,7 +4,6 @@
 
 #include <SDL.h>
 
-#include <cstring>
 
 namespace imgdecmp {
 namespace {
@@ -63,18 +62,17 @@ bool DecodeBmp(const uint8_t* data, size_t size, Picture& out) {
     if (!stream) return false;
     SDL_Surface* loaded = SDL_LoadBMP_RW(stream, 1);
     if (!loaded) return false;
-    SDL_Surface* bgr = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_BGR24, 0);
+    // Converted straight into the picture: a blit without blending ignores any alpha,
+    // as a BMP viewer does.
+    bool ok = Allocate(out, loaded->w, loaded->h);
+    SDL_Surface* target = ok ? SDL_CreateRGBSurfaceWithFormatFrom(out.pixels.data(), out.width, out.height, 24,
+                                                                  out.width * 3, SDL_PIXELFORMAT_BGR24)
+                             : nullptr;
+    ok = target && SDL_SetSurfaceBlendMode(loaded, SDL_BLENDMODE_NONE) == 0 &&
+         SDL_BlitSurface(loaded, nullptr, target, nullptr) == 0;
+    if (target) SDL_FreeSurface(target);
     SDL_FreeSurface(loaded);
-    if (!bgr) return false;
-    bool ok = Allocate(out, bgr->w, bgr->h);
-    if (ok) {
-        SDL_LockSurface(bgr);
-        const auto* row = static_cast<const uint8_t*>(bgr->pixels);
-        for (int y = 0; y < bgr->h; y++, row += bgr->pitch)
-            std::memcpy(&out.pixels[static_cast<size_t>(y) * out.width * 3], row, static_cast<size_t>(out.width) * 3);
-        SDL_UnlockSurface(bgr);
-    }
-    SDL_FreeSurface(bgr);
+    if (!ok) out = Picture();
     return ok;
 }
 
