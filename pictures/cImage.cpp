@@ -150,5 +150,7 @@ bool cImage::LoadFromMemory(const BYTE* data, int size) {
     }
     decompress(&request);
     FreeLibrary(library);
+    MemoryReader.Data = nullptr;  // the caller frees the file image next
+    MemoryReader.Size = MemoryReader.Position = 0;
     return true;
 }
