@@ -13,8 +13,13 @@ std::string& DisplayTitleText() {
     return *title;
 }
 
-void MarkCaption(HWND handle) {
-    if (Window* w = Find(handle); w && (w->style & WS_CAPTION) == WS_CAPTION) w->frameDirty = true;
+// The caption shows the activation at once, also outside the loop that runs (a modal
+// box's loop paints only its own window).
+void RepaintCaption(HWND handle) {
+    Window* w = Find(handle);
+    if (!w || (w->style & WS_CAPTION) != WS_CAPTION || !IsShown(w)) return;
+    w->frameDirty = false;
+    CallProc(w, WM_NCPAINT, 1, 0);
 }
 
 }  // namespace
@@ -39,8 +44,8 @@ void Activate(Window* w, int how) {
     HWND old = s.active;
     if (old == now) return;
     s.active = now;
-    MarkCaption(old);
-    MarkCaption(now);
+    RepaintCaption(old);
+    RepaintCaption(now);
     if (Window* o = Find(old)) CallProc(o, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(now));
     // The old window's handler may have activated another one meanwhile.
     if (Window* n = Find(now); n && s.active == now) CallProc(n, WM_ACTIVATE, WPARAM(how), reinterpret_cast<LPARAM>(old));
@@ -58,6 +63,7 @@ void ActivateNext(Window* leaving) {
     }
     HWND old = s.active;
     s.active = nullptr;
+    RepaintCaption(old);
     if (Window* o = Find(old)) CallProc(o, WM_ACTIVATE, WA_INACTIVE, 0);
 }
 

@@ -2,6 +2,7 @@
 // caption, the text wrapped to fit and an OK button. Headless, it writes one line to
 // standard error instead and returns at once.
 #include "backend/Backend.h"
+#include "gdi/Font.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
 #include "platform/testing.h"
@@ -16,7 +17,6 @@
 namespace platform::user {
 namespace {
 
-constexpr UINT kCalcRect = 0x0400;  // DrawTextW: measure instead of drawing
 constexpr int kLineHeight = 16;
 constexpr int kMargin = 8;
 constexpr int kButtonWidth = 64;
@@ -39,19 +39,17 @@ std::string Narrow(LPCWSTR text) {
     return out;
 }
 
-// Width of a line of text in the default font.
-int TextWidth(HDC dc, const std::u16string& text) {
-    RECT r{0, 0, 0x7FFF, kLineHeight};
-    if (!text.empty() && DrawTextW(dc, reinterpret_cast<LPCWSTR>(text.c_str()), int(text.size()), &r,
-                                   DT_SINGLELINE | DT_LEFT | DT_NOPREFIX | kCalcRect) > 0 &&
-        r.right > 0 && r.right < 0x7FFF)
-        return r.right;
-    return int(text.size()) * 7;  // an estimate when the text cannot be measured
+// Width of a line of text in the UI font.
+int TextWidth(const std::u16string& text) {
+    Font* font = Font::Ui();
+    if (!font) return int(text.size()) * 7;  // no font: nothing is drawn anyway
+    int width = 0;
+    for (char32_t c : CodePoints(text.data(), int(text.size()))) width += font->GlyphOf(c).advance;
+    return width;
 }
 
 // Breaks the text at spaces (and inside words that are too long) into lines of at most width.
 std::vector<std::u16string> Wrap(const std::u16string& text, int width) {
-    HDC dc = CreateCompatibleDC(nullptr);
     std::vector<std::u16string> lines;
     size_t start = 0;
     while (start <= text.size()) {
@@ -65,13 +63,13 @@ std::vector<std::u16string> Wrap(const std::u16string& text, int width) {
             if (space == std::u16string::npos) space = paragraph.size();
             std::u16string word = paragraph.substr(i, space - i);
             std::u16string joined = line.empty() ? word : line + u' ' + word;
-            if (TextWidth(dc, joined) <= width) {
+            if (TextWidth(joined) <= width) {
                 line = joined;
             } else {
                 if (!line.empty()) lines.push_back(line);
                 line.clear();
                 for (char16_t c : word) {  // a word wider than the box is cut where it must be
-                    if (!line.empty() && TextWidth(dc, line + c) > width) {
+                    if (!line.empty() && TextWidth(line + c) > width) {
                         lines.push_back(line);
                         line.clear();
                     }
@@ -83,7 +81,6 @@ std::vector<std::u16string> Wrap(const std::u16string& text, int width) {
         lines.push_back(line);
         start = end + 1;
     }
-    DeleteDC(dc);
     return lines;
 }
 

@@ -98,10 +98,12 @@ TEST_F(Painting, DefaultPaintErasesWithTheClassBrushAndDrawsTheCaption) {
     EXPECT_EQ(ScreenPixel(50, 60), kWhite);
     EXPECT_EQ(ScreenPixel(50, captionY), 0x000080u);
 
-    // Another window takes the activation: the first caption turns inactive.
-    Make(WS_VISIBLE, 150, 150, 10, 10);
-    Pump();
+    // Another window takes the activation: the first caption turns inactive at once,
+    // before any loop runs (a modal loop would not paint the first window).
+    HWND second = Make(WS_VISIBLE, 150, 150, 10, 10);
     EXPECT_EQ(ScreenPixel(50, captionY), 0x808080u);
+    DestroyWindow(second);
+    EXPECT_EQ(ScreenPixel(50, captionY), 0x000080u);
 }
 
 TEST_F(Painting, BeginPaintGivesTheUpdateRectangleAndValidatesIt) {
