@@ -43,6 +43,11 @@ int DrawTextW(HDC handle, LPCWSTR text, int count, LPRECT rect, UINT format) {
         width += g.advance;
     }
     const int height = font->LineHeight();
+    if (format & DT_CALCRECT) {
+        rect->right = static_cast<LONG>(std::min<int64_t>(int64_t(rect->left) + width, INT32_MAX));
+        rect->bottom = static_cast<LONG>(std::min<int64_t>(int64_t(rect->top) + height, INT32_MAX));
+        return height;
+    }
     const int64_t boxWidth = int64_t(rect->right) - rect->left, boxHeight = int64_t(rect->bottom) - rect->top;
     int64_t x = rect->left;
     if (format & DT_CENTER)

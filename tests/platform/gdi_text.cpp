@@ -78,6 +78,23 @@ TEST(GdiText, AlignsLeftCentredAndVerticallyCentred) {
     }
 }
 
+TEST(GdiText, CalcRectMeasuresWithoutDrawing) {
+    Surface s(Format::Dib24Down, 120, 30);
+    s.Fill([](int, int) { return kWhite; });
+    SetBkMode(s.dc(), TRANSPARENT);
+    RECT measured = {10, 5, 11, 6};
+    int height = DrawTextW(s.dc(), u"Measure me", -1, &measured, DT_SINGLELINE | DT_CALCRECT);
+    EXPECT_EQ(InkOf(s, kWhite).pixels, 0);
+    EXPECT_EQ(measured.left, 10);
+    EXPECT_EQ(measured.top, 5);
+    EXPECT_EQ(measured.bottom, 5 + height);
+    RECT r = {10, 5, 120, 30};
+    DrawTextW(s.dc(), u"Measure me", -1, &r, DT_SINGLELINE);
+    Ink ink = InkOf(s, kWhite);
+    EXPECT_LE(ink.right, measured.right + 1);
+    EXPECT_GE(ink.right, measured.right - 3);
+}
+
 TEST(GdiText, OpaqueFillsTheTextBoxWithTheBackground) {
     Surface s(Format::Dib24Down, 80, 30);
     s.Fill([](int, int) { return 0u; });

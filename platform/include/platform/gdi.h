@@ -19,6 +19,7 @@
 #define DT_RIGHT 0x0002
 #define DT_VCENTER 0x0004
 #define DT_SINGLELINE 0x0020
+#define DT_CALCRECT 0x0400
 #define DT_NOPREFIX 0x0800
 
 #define BDR_RAISEDOUTER 0x0001
@@ -86,6 +87,8 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, in
 BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, int wSrc, int hSrc,
                 DWORD rop);
 
+// One line of text in the DC's text colour, clipped to rect; returns the line's height.
+// DT_CALCRECT draws nothing and sets rect's right and bottom to the text's extent.
 int DrawTextW(HDC dc, LPCWSTR text, int count, LPRECT rect, UINT format);
 BOOL DrawEdge(HDC dc, LPRECT rect, UINT edge, UINT flags);
 int SetBkMode(HDC dc, int mode);
