@@ -52,7 +52,9 @@ public:
         SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
 
-        Uint32 flags = SDL_WINDOW_SHOWN;
+        // Hidden until the first frame: a process that only hands over to a running
+        // instance and ends never flashes a window.
+        Uint32 flags = SDL_WINDOW_HIDDEN;
         int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
         if (!RequestedWindowSize(width_, height_)) {
             SDL_DisplayMode mode;
@@ -87,6 +89,10 @@ public:
     void Present(const ScreenSurface& screen, const ScreenRect* rects, int count) override {
         screen_ = screen;
         if (!screen.pixels || count <= 0) return;
+        if (!shown_) {
+            SDL_ShowWindow(window_);
+            shown_ = true;
+        }
         SDL_Surface* target = SDL_GetWindowSurface(window_);
         if (!target) return;
         if (target->w != screen.width || target->h != screen.height) {
@@ -164,8 +170,7 @@ public:
     void SetTitle(const char* utf8) override { SDL_SetWindowTitle(window_, utf8 ? utf8 : ""); }
 
     void Raise() override {
-        SDL_ShowWindow(window_);
-        SDL_RaiseWindow(window_);
+        if (shown_) SDL_RaiseWindow(window_);
     }
 
     // Thread-safe: the single-instance channel pushes from its own thread.
@@ -325,6 +330,7 @@ private:
     std::vector<SDL_Rect> updates_;
     std::mutex queueMutex_;
     std::deque<InputEvent> queue_;
+    bool shown_ = false;
     bool fingerDown_ = false;
     SDL_FingerID finger_ = 0;
 };
