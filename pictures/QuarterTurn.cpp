@@ -4,30 +4,28 @@
 
 namespace {
 
-// Square tiles keep both the rows read and the rows written in cache.
-const int kTile = 32;
+// Columns taken together, so that the source lines they share stay in cache while
+// each target row is written in one run.
+const int kColumns = 16;
 
 template <int Bytes>
-void TurnTiled(const BYTE* source, BYTE* target, int width, int height) {
-    for (int r0 = 0; r0 < height; r0 += kTile) {
-        int r1 = r0 + kTile < height ? r0 + kTile : height;
-        for (int x0 = 0; x0 < width; x0 += kTile) {
-            int x1 = x0 + kTile < width ? x0 + kTile : width;
-            for (int x = x0; x < x1; x++) {
-                BYTE* out = target + (static_cast<size_t>(x) * height + height - 1 - r0) * Bytes;
-                const BYTE* in = source + (static_cast<size_t>(r0) * width + x) * Bytes;
-                for (int r = r0; r < r1; r++, out -= Bytes, in += static_cast<size_t>(width) * Bytes)
-                    std::memcpy(out, in, Bytes);
-            }
+void Turn(const BYTE* rows, int width, int count, int firstY, BYTE* target, int targetWidth) {
+    const size_t rowBytes = static_cast<size_t>(width) * Bytes;
+    for (int x0 = 0; x0 < width; x0 += kColumns) {
+        int x1 = x0 + kColumns < width ? x0 + kColumns : width;
+        for (int x = x0; x < x1; x++) {
+            BYTE* out = target + (static_cast<size_t>(x) * targetWidth + firstY) * Bytes;
+            const BYTE* in = rows + static_cast<size_t>(x) * Bytes;
+            for (int k = 0; k < count; k++, out += Bytes, in += rowBytes) std::memcpy(out, in, Bytes);
         }
     }
 }
 
 }  // namespace
 
-void QuarterTurn(const BYTE* source, BYTE* target, int width, int height, int bytesPerPixel) {
+void TurnRows(const BYTE* rows, int width, int count, int firstY, BYTE* target, int targetWidth, int bytesPerPixel) {
     if (bytesPerPixel == 4)
-        TurnTiled<4>(source, target, width, height);
+        Turn<4>(rows, width, count, firstY, target, targetWidth);
     else
-        TurnTiled<3>(source, target, width, height);
+        Turn<3>(rows, width, count, firstY, target, targetWidth);
 }

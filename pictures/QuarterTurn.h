@@ -1,9 +1,11 @@
-// The pixel work of a quarter turn counter-clockwise between two packed pictures.
+// The pixel work of a quarter turn counter-clockwise, a band of rows at a time.
 #pragma once
 
 #include "platform/types.h"
 
-// source: width x height pixels, rows bottom row first and packed (no end padding);
-// target: height x width pixels in the same layout. The pixel at memory row r,
-// column x of the source lands at memory row x, column height - 1 - r of the target.
-void QuarterTurn(const BYTE* source, BYTE* target, int width, int height, int bytesPerPixel);
+// rows: count packed rows of width pixels, top row first, that are rows firstY to
+// firstY + count - 1 of the picture (counted from the top). target: the turned
+// picture, bottom-up and packed, targetWidth (the picture's height) pixels wide and
+// width rows high. The pixel at column x of picture row y lands at memory row x,
+// column y of the target: the picture's top edge becomes the left edge.
+void TurnRows(const BYTE* rows, int width, int count, int firstY, BYTE* target, int targetWidth, int bytesPerPixel);

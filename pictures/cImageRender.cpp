@@ -6,18 +6,31 @@
 
 namespace {
 
-// Copies the top-left width x height of source into target, whatever their formats.
-bool CopyTopLeft(HBITMAP target, HBITMAP source, int width, int height) {
+// Rows of the picture pass through a small band before they are turned: the band has
+// a known layout whatever the picture's, and stays in cache.
+const int kBandRows = 64;
+
+// Turns the top-left width x height of source into target (height x width, bottom-up).
+bool TurnInBands(HBITMAP source, int width, int height, int bitsPerPixel, BYTE* target) {
+    BITMAPINFO bandHeader = DibHeader(width, -kBandRows, bitsPerPixel);  // top-down
+    void* bandBits = nullptr;
+    HBITMAP band = CreateDIBSection(nullptr, &bandHeader, DIB_RGB_COLORS, &bandBits, nullptr, 0);
     HDC from = CreateCompatibleDC(nullptr);
     HDC to = CreateCompatibleDC(nullptr);
     HGDIOBJ fromPrevious = SelectObject(from, source);
-    HGDIOBJ toPrevious = SelectObject(to, target);
-    bool copied = fromPrevious && toPrevious && BitBlt(to, 0, 0, width, height, from, 0, 0, SRCCOPY);
+    HGDIOBJ toPrevious = band ? SelectObject(to, band) : nullptr;
+    bool turned = bandBits && fromPrevious && toPrevious;
+    for (int y = 0; turned && y < height; y += kBandRows) {
+        int count = height - y < kBandRows ? height - y : kBandRows;
+        turned = BitBlt(to, 0, 0, width, count, from, 0, y, SRCCOPY);
+        if (turned) TurnRows(static_cast<const BYTE*>(bandBits), width, count, y, target, height, bitsPerPixel / 8);
+    }
     if (fromPrevious) SelectObject(from, fromPrevious);
     if (toPrevious) SelectObject(to, toPrevious);
     DeleteDC(from);
     DeleteDC(to);
-    return copied;
+    if (band) DeleteObject(band);
+    return turned;
 }
 
 }  // namespace
@@ -33,25 +46,18 @@ void cImage::Rotate() {
     // Nothing would be left of a picture this small after the cut.
     if (w8 == 0 || h8 == 0) return;
 
-    BITMAPINFO cutHeader = DibHeader(w8, h8, bitsPerPixel);
     BITMAPINFO turnedHeader = DibHeader(h8, w8, bitsPerPixel);
-    void* cutBits = nullptr;
     void* turnedBits = nullptr;
     HDC screen = GetDC(nullptr);
-    HBITMAP cut = CreateDIBSection(screen, &cutHeader, DIB_RGB_COLORS, &cutBits, nullptr, 0);
     HBITMAP turned = CreateDIBSection(screen, &turnedHeader, DIB_RGB_COLORS, &turnedBits, nullptr, 0);
     ReleaseDC(nullptr, screen);
+    Log(LOG_DEBUG, "%dx%d", w8, h8);
     // A failed turn keeps the picture as it was.
-    if (!cut || !turned || !cutBits || !turnedBits || !CopyTopLeft(cut, Bitmap, w8, h8)) {
-        if (cut) DeleteObject(cut);
+    if (!turned || !turnedBits || !TurnInBands(Bitmap, w8, h8, bitsPerPixel, static_cast<BYTE*>(turnedBits))) {
         if (turned) DeleteObject(turned);
         return;
     }
 
-    Log(LOG_DEBUG, "%dx%d", w8, h8);
-    QuarterTurn(static_cast<const BYTE*>(cutBits), static_cast<BYTE*>(turnedBits), w8, h8, bitsPerPixel / 8);
-
-    DeleteObject(cut);
     DeleteObject(Bitmap);
     Bitmap = turned;
     RenderWidth = 0;

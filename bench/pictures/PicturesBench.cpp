@@ -114,16 +114,16 @@ void BM_Rotate(benchmark::State& state) {
 }
 BENCHMARK(BM_Rotate)->Unit(benchmark::kMillisecond);
 
-// The pixel turn alone, and memcpy of the same bytes for scale.
-void BM_QuarterTurn(benchmark::State& state) {
+// The pixel turn alone (one band of the whole picture), and memcpy of the same bytes for scale.
+void BM_TurnRows(benchmark::State& state) {
     std::vector<BYTE> source(size_t{kWidth} * kHeight * 3, 0x5A), target(source.size());
     for (auto _ : state) {
-        QuarterTurn(source.data(), target.data(), kWidth, kHeight, 3);
+        TurnRows(source.data(), kWidth, kHeight, 0, target.data(), kHeight, 3);
         benchmark::DoNotOptimize(target.data());
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(source.size()));
 }
-BENCHMARK(BM_QuarterTurn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TurnRows)->Unit(benchmark::kMillisecond);
 
 void BM_Memcpy(benchmark::State& state) {
     std::vector<BYTE> source(size_t{kWidth} * kHeight * 3, 0x5A), target(source.size());

@@ -42,6 +42,6 @@ for row in "1920 1080 1/1" "640 480 1/4" "240 320 1/8"; do
   awk -v t="$1x$2" -v s="$3" -v d="$d" -v l="$l" -v r="$r" \
     'BEGIN { printf "%-10s %-6s %10.2f %10.2f %7.2f %14.2f %7.2f\n", t, s, d, l, l / d, r, r / d }'
 done
-grep -E 'BM_(Rotate|QuarterTurn|Memcpy)_median' "$work/bench.csv" | \
+grep -E 'BM_(Rotate|TurnRows|Memcpy)_median' "$work/bench.csv" | \
   awk -F, '{ gsub(/"/, "", $1); printf "%-22s %8.2f ms %8.2f GB/s\n", $1, $3, $6 / 1e9 }'
 "$build/bin/bench_pictures" --peak "$PICTURES_SAMPLE" 1920 1080

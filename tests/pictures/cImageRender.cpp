@@ -15,16 +15,17 @@ uint32_t Distinct(int x, int y) { return static_cast<uint32_t>(0x010000 + x * 25
 class RenderTest : public NoLeakTest {};
 
 TEST_F(RenderTest, TurnCutsToEightsAndTurnsCounterClockwise) {
+    // 21 x 139 is cut to 16 x 136: tall enough to be turned in several bands.
     cImage image;
-    image.Bitmap = MakeDib(21, 13, Distinct);  // cut to 16 x 8
+    image.Bitmap = MakeDib(21, 139, Distinct);
     image.Rotate();
     int width, height;
     auto turned = ReadBitmap(image.Bitmap, width, height);
-    ASSERT_EQ(width, 8);
+    ASSERT_EQ(width, 136);
     ASSERT_EQ(height, 16);
     // The top edge becomes the left edge: (x, y) lands at column y, row 15 - x.
-    for (int y = 0; y < 8; y++)
-        for (int x = 0; x < 16; x++) ASSERT_EQ(turned[(15 - x) * 8 + y], Distinct(x, y)) << x << "," << y;
+    for (int y = 0; y < 136; y++)
+        for (int x = 0; x < 16; x++) ASSERT_EQ(turned[(15 - x) * 136 + y], Distinct(x, y)) << x << "," << y;
 }
 
 TEST_F(RenderTest, FourTurnsGiveThePictureBack) {
