@@ -126,6 +126,21 @@ void ApplyVisibility(Window* w, DWORD newStyle) {
     }
 }
 
+// A new style: the frame follows it at once (WM_SIZE waits for the next SetWindowPos),
+// and a changed WS_VISIBLE shows or hides the window.
+void ChangeStyle(Window* w, DWORD style) {
+    RECT insets = FrameInsets(style);
+    if (std::memcmp(&insets, &w->insets, sizeof insets) != 0) {
+        pixman_region32_t area;
+        pixman_region32_init(&area);
+        if (IsShown(w)) CoveredRegion(w, &area);
+        w->insets = insets;
+        InvalidateScreenArea(&area, true);
+        pixman_region32_fini(&area);
+    }
+    ApplyVisibility(w, style);
+}
+
 }  // namespace
 
 void CollectGarbage() {
@@ -413,7 +428,7 @@ LONG_PTR SetWindowLongW(HWND window, int index, LONG_PTR value) {
     LONG_PTR old = GetWindowLongW(window, index);
     switch (index) {
         case GWL_USERDATA: w->userData = value; break;
-        case GWL_STYLE: ApplyVisibility(w, DWORD(value)); break;
+        case GWL_STYLE: ChangeStyle(w, DWORD(value)); break;
         case GWL_EXSTYLE: w->exStyle = DWORD(value); break;
         case GWL_ID: w->id = value; break;
         case GWL_WNDPROC:

@@ -106,9 +106,14 @@ TEST_F(Windows, SetWindowPosReportsOnlyClientSizeChanges) {
     SetWindowPos(w, nullptr, 0, 0, 120, 80, SWP_NOZORDER);
     EXPECT_EQ(sizes(), (Sizes{{int(client.right) + 20, int(client.bottom)}}));
 
-    // Dropping the caption through the style: the next SetWindowPos of the same window
-    // size finds a bigger client area.
+    // Dropping the caption through the style: the client area grows at once, and the
+    // next SetWindowPos of the same window size reports it.
     SetWindowLongW(w, GWL_STYLE, WS_VISIBLE);
+    RECT grown;
+    GetClientRect(w, &grown);
+    EXPECT_EQ(grown.right, 120);
+    EXPECT_EQ(grown.bottom, 80);
+    EXPECT_EQ(sizes(), Sizes{});
     SetWindowPos(w, nullptr, 0, 0, 120, 80, SWP_NOZORDER);
     EXPECT_EQ(sizes(), (Sizes{{120, 80}}));
     SetWindowPos(w, nullptr, 0, 0, 120, 80, SWP_NOZORDER);
