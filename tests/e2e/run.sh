@@ -267,6 +267,15 @@ xdotool key Return
 check empty '^messagebox closed 1$' "Return closes it"
 expect_exit "$demo_pid" 1 "the process exits with 1"
 
+echo "== no display"
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY -u GLIMMERDECK_BACKEND timeout 10 "$bin/glimmerdeck-demo" "$work/empty" \
+  >"$work/nodisplay.out" 2>"$work/nodisplay.err" || status=$?
+grep -q 'no display could be opened; running headless' "$work/nodisplay.err" &&
+  pass "without a display the program says so and runs headless" || fail "no display: $(cat "$work/nodisplay.err")"
+[ "$status" -eq 1 ] && grep -q '^messagebox closed 1$' "$work/nodisplay.out" &&
+  pass "the headless message box returns at once" || fail "no display: exit status $status"
+
 if [ "$failures" -ne 0 ]; then
   echo "e2e: $failures check(s) failed" >&2
   exit 1

@@ -51,6 +51,12 @@ public:
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
         SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+        // SDL falls back to drivers that show nothing; for us that means no display.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            return false;
+        }
 
         // Hidden until the first frame: a process that only hands over to a running
         // instance and ends never flashes a window.
