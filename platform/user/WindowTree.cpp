@@ -100,6 +100,23 @@ void CollectPreorder(Window* w, std::vector<HWND>& out) {
 
 int ClampSize(int v) { return v < 0 ? 0 : v; }
 
+// Notes the screen area a shown window takes up; Repaint hands that area to whatever
+// lies there once the window has moved, changed or gone.
+class Uncovering {
+public:
+    explicit Uncovering(const Window* w) {
+        pixman_region32_init(&area_);
+        if (IsShown(w)) CoveredRegion(w, &area_);
+    }
+    ~Uncovering() { pixman_region32_fini(&area_); }
+    Uncovering(const Uncovering&) = delete;
+    Uncovering& operator=(const Uncovering&) = delete;
+    void Repaint() { InvalidateScreenArea(&area_, true); }
+
+private:
+    pixman_region32_t area_;
+};
+
 void ClientSize(const Window* w, int& width, int& height) {
     width = std::max(0, int(w->rect.right - w->rect.left - w->insets.left - w->insets.right));
     height = std::max(0, int(w->rect.bottom - w->rect.top - w->insets.top - w->insets.bottom));
@@ -114,12 +131,9 @@ void ApplyVisibility(Window* w, DWORD newStyle) {
         return;
     }
     if (!now) {
-        pixman_region32_t area;
-        pixman_region32_init(&area);
-        if (IsShown(w)) CoveredRegion(w, &area);
+        Uncovering before(w);
         w->style = newStyle;
-        InvalidateScreenArea(&area, true);
-        pixman_region32_fini(&area);
+        before.Repaint();
     } else {
         w->style = newStyle;
         InvalidateWindow(w, nullptr, true, true);
@@ -131,12 +145,9 @@ void ApplyVisibility(Window* w, DWORD newStyle) {
 void ChangeStyle(Window* w, DWORD style) {
     RECT insets = FrameInsets(style);
     if (std::memcmp(&insets, &w->insets, sizeof insets) != 0) {
-        pixman_region32_t area;
-        pixman_region32_init(&area);
-        if (IsShown(w)) CoveredRegion(w, &area);
+        Uncovering before(w);
         w->insets = insets;
-        InvalidateScreenArea(&area, true);
-        pixman_region32_fini(&area);
+        before.Repaint();
     }
     ApplyVisibility(w, style);
 }
@@ -255,9 +266,7 @@ BOOL DestroyWindow(HWND handle) {
     if (!w) return FALSE;
     if (w->destroying) return TRUE;  // already under way (a WM_DESTROY handler calling back)
     State& s = state();
-    pixman_region32_t area;
-    pixman_region32_init(&area);
-    if (IsShown(w)) CoveredRegion(w, &area);
+    Uncovering before(w);
 
     std::vector<HWND> doomed;
     CollectPreorder(w, doomed);
@@ -268,9 +277,8 @@ BOOL DestroyWindow(HWND handle) {
     if ((w = Find(handle))) {  // not freed meanwhile with an ancestor
         Unlink(w);
         Release(w);
-        InvalidateScreenArea(&area, true);
+        before.Repaint();
     }
-    pixman_region32_fini(&area);
     CollectGarbage();
     return TRUE;
 }
@@ -309,10 +317,8 @@ BOOL ShowWindow(HWND window, int command) {
 BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags) {
     Window* w = Find(window);
     if (!w) return FALSE;
-    pixman_region32_t area;
-    pixman_region32_init(&area);
     bool shown = IsShown(w);
-    if (shown) CoveredRegion(w, &area);
+    Uncovering before(w);
 
     RECT old = w->rect;
     RECT oldInsets = w->insets;
@@ -348,10 +354,9 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
     if (flags & SWP_SHOWWINDOW) ApplyVisibility(w, w->style | WS_VISIBLE);
     if (flags & SWP_HIDEWINDOW) ApplyVisibility(w, w->style & ~DWORD(WS_VISIBLE));
     if (changed && shown && !(flags & SWP_NOREDRAW)) {
-        InvalidateScreenArea(&area, true);
+        before.Repaint();
         InvalidateWindow(w, nullptr, true, true);
     }
-    pixman_region32_fini(&area);
 
     int cw, ch;
     ClientSize(w, cw, ch);
