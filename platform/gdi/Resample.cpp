@@ -84,8 +84,8 @@ bool MakeTaps(Taps& taps, int sourceLength, double sourceStart, double sourceSiz
     // Far past the edges every tap lands on the edge pixel; a few of them are enough.
     auto range = [&](int i, int& lo, int& hi) {
         const double center = sourceStart + (from + i + 0.5) * scale;
-        lo = std::max(static_cast<int>(std::floor(center - support + 0.5)), -8);
-        hi = std::min(static_cast<int>(std::ceil(center + support - 0.5)), sourceLength + 8);
+        lo = static_cast<int>(std::clamp(std::floor(center - support + 0.5), -8.0, sourceLength + 8.0));
+        hi = static_cast<int>(std::clamp(std::ceil(center + support - 0.5), -8.0, sourceLength + 8.0));
     };
     int count = 1;
     for (int i = 0; i < outputs; ++i) {

@@ -1,6 +1,7 @@
 // BitBlt between every pair of formats, clipping, overlapping copies, fills and failures.
 #include "gdi_helpers.h"
 
+#include <climits>
 #include <vector>
 
 using namespace gdi_test;
@@ -114,6 +115,23 @@ TEST(GdiBitBlt, BlacknessAndWhitenessFillOnlyTheClippedRectangle) {
                 }
         }
     }
+}
+
+TEST(GdiBitBlt, ExtremeCoordinatesAndSizesStayInBounds) {
+    // Every mix of extreme values; the sanitizer build catches any write out of bounds.
+    const int values[] = {INT32_MIN, -70000, -3, 0, 2, 70000, INT32_MAX};
+    Surface src(Format::Dib24Up, 5, 4);
+    src.Fill(Pattern);
+    Surface dest(Format::Dib32Up, 6, 5);
+    for (int x : values)
+        for (int w : values)
+            for (int s : values) {
+                BitBlt(dest.dc(), x, s, w, w, src.dc(), s, x, SRCCOPY);
+                BitBlt(dest.dc(), x, x, w, s, nullptr, 0, 0, WHITENESS);
+                StretchBlt(dest.dc(), x, s, w, 3, src.dc(), s, 1, w, 2, SRCCOPY);
+                StretchBlt(dest.dc(), 1, x, 4, w, src.dc(), x, s, 3, s, SRCCOPY);
+                StretchBlt(dest.dc(), 0, 0, 2, 3, src.dc(), x, s, w, w, SRCCOPY);
+            }
 }
 
 TEST(GdiBitBlt, FailuresReturnZeroWithTheLastErrorAndWriteNothing) {
