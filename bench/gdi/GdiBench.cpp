@@ -17,7 +17,7 @@ using namespace gdi_bench;
 
 namespace {
 
-constexpr int kPhotoWidth = 4000, kPhotoHeight = 3000;
+constexpr int kPhotoWidth = 4000, kPhotoHeight = 3000;  // 12 MP
 constexpr int kFitWidth = 1920, kFitHeight = 1440;
 constexpr int kScreenWidth = 1920, kScreenHeight = 1080;
 
@@ -61,6 +61,14 @@ void BM_BitBlt1080p_32to32(benchmark::State& state) { BitBltFrom(state, 0); }
 void BM_BitBlt1080p_24to32(benchmark::State& state) { BitBltFrom(state, 24); }
 BENCHMARK(BM_BitBlt1080p_32to32)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BitBlt1080p_24to32)->Unit(benchmark::kMillisecond);
+
+// The picture's turn first copies the decoder's 24-bit DIB into another 24-bit DIB.
+void BM_BitBltPhoto_24to24(benchmark::State& state) {
+    MemoryDC from(Dib(kPhotoWidth, kPhotoHeight, 24));
+    MemoryDC to(Dib(kPhotoWidth, kPhotoHeight, 24));
+    for (auto _ : state) BitBlt(to.dc, 0, 0, kPhotoWidth, kPhotoHeight, from.dc, 0, 0, SRCCOPY);
+}
+BENCHMARK(BM_BitBltPhoto_24to24)->Unit(benchmark::kMillisecond);
 
 const std::vector<uint8_t>& Photo() {
     static std::vector<uint8_t> photo = MakePhoto(kPhotoWidth, kPhotoHeight);
