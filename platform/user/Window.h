@@ -42,6 +42,7 @@ struct Window {
     bool internalPaint = false;
 
     bool destroying = false;
+    bool destroyNotified = false;  // WM_DESTROY was sent
     bool pressed = false;  // BUTTON: the pen is down on it
 
     Window() { pixman_region32_init(&update); }

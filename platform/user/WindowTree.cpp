@@ -92,7 +92,6 @@ void Release(Window* w) {
 }
 
 void CollectPreorder(Window* w, std::vector<HWND>& out) {
-    if (w->destroying) return;
     w->destroying = true;
     out.push_back(w->handle);
     for (Window* child : w->children) CollectPreorder(child, out);
@@ -271,8 +270,14 @@ BOOL DestroyWindow(HWND handle) {
     std::vector<HWND> doomed;
     CollectPreorder(w, doomed);
     if (Window* active = Find(s.active); active && IsWithin(active, w)) ActivateNext(w);
-    for (HWND h : doomed)
-        if (Window* d = Find(h)) CallProc(d, WM_DESTROY, 0, 0);
+    // Each window hears WM_DESTROY once, also when a handler takes an ancestor down
+    // in the middle of this loop.
+    for (HWND h : doomed) {
+        Window* d = Find(h);
+        if (!d || d->destroyNotified) continue;
+        d->destroyNotified = true;
+        CallProc(d, WM_DESTROY, 0, 0);
+    }
 
     if ((w = Find(handle))) {  // not freed meanwhile with an ancestor
         Unlink(w);

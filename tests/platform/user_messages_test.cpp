@@ -149,6 +149,7 @@ TEST_F(Messages, DestroyCalledAgainFromItsOwnDestroyMessageRunsOnce) {
     // handler may also take its parent down.
     HWND parent = Make(WS_VISIBLE, 0, 0, 100, 100);
     HWND child = Make(WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, parent);
+    HWND grandchild = Make(WS_CHILD | WS_VISIBLE, 0, 0, 5, 5, child);
     Reactions()[parent] = [](HWND h, UINT m, WPARAM, LPARAM, LRESULT&) {
         if (m == WM_DESTROY) DestroyWindow(h);
         return false;
@@ -159,8 +160,9 @@ TEST_F(Messages, DestroyCalledAgainFromItsOwnDestroyMessageRunsOnce) {
     };
     Journal().clear();
     EXPECT_TRUE(DestroyWindow(child));
-    EXPECT_EQ(Receivers(WM_DESTROY), (std::vector<HWND>{child, parent}));
+    EXPECT_EQ(Receivers(WM_DESTROY), (std::vector<HWND>{child, parent, grandchild}));
     EXPECT_FALSE(IsWindow(parent));
+    EXPECT_FALSE(IsWindow(grandchild));
     EXPECT_FALSE(IsWindow(child));
 }
 
