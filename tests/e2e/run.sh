@@ -139,6 +139,8 @@ case "$geometry" in
   *) fail "full-screen window geometry: $geometry" ;;
 esac
 check full 'photo .*/01-halves.jpg effect 0$' "the first photo is shown"
+[ "$(xdotool getwindowname "$wid")" = "Glimmerdeck demo" ] && pass "the display's title is the active window's text" ||
+  fail "display title: $(xdotool getwindowname "$wid")"
 shot "$wid" "$work/full.png"
 expect_colour "$work/full.png" 720 600 220 30 30 "the photo's red half is on the X screen"
 expect_colour "$work/full.png" 1200 600 30 40 220 "the photo's blue half is on the X screen"
@@ -201,6 +203,8 @@ echo "== single instance"
 xdotool key w
 check full '^panel hwnd=' "a second top-level window opens"
 check full "^activate 0 hwnd=$main$" "the main window loses activation to it"
+[ "$(xdotool getwindowname "$wid")" = "Panel" ] && pass "the title follows the activation" ||
+  fail "display title with the panel active: $(xdotool getwindowname "$wid")"
 before_lines=$(wc -l <"$work/full.out")
 second_status=0
 timeout -k 2 20 "$bin/glimmerdeck-demo" "$samples" >"$work/second.out" 2>"$work/second.err" || second_status=$?
