@@ -191,9 +191,11 @@ BOOL TranslateMessage(const MSG* message) {
 LRESULT DispatchMessageW(const MSG* message) {
     if (!message) return 0;
     Window* w = Find(message->hwnd);
-    if (message->message == WM_TIMER && message->lParam) {
+    // A timer procedure is called only when it is one SetTimer was given: a posted
+    // WM_TIMER may carry any lParam.
+    if (message->message == WM_TIMER && message->lParam &&
+        IsTimerProc(message->hwnd, message->wParam, message->lParam)) {
         auto proc = reinterpret_cast<TIMERPROC>(message->lParam);
-        if (!w && message->hwnd) return 0;
         proc(message->hwnd, WM_TIMER, message->wParam, DWORD(CurrentBackend().Now()));
         return 0;
     }

@@ -22,6 +22,12 @@ void DropTimers(HWND window) {
                list.end());
 }
 
+bool IsTimerProc(HWND window, UINT_PTR id, LPARAM proc) {
+    for (const Timer& t : state().timers)
+        if (t.window == window && t.id == id && reinterpret_cast<LPARAM>(t.proc) == proc) return true;
+    return false;
+}
+
 int64_t NextTimerDue(Window* filter) {
     int64_t next = -1;
     for (const Timer& t : state().timers)

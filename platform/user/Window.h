@@ -124,6 +124,8 @@ void DropTimers(HWND window);
 void DropQueued(HWND window);
 // The earliest due time of a timer matching the filter; -1 when there is none.
 int64_t NextTimerDue(Window* filter);
+// Whether proc is the procedure SetTimer gave timer id of the window.
+bool IsTimerProc(HWND window, UINT_PTR id, LPARAM proc);
 // Takes a due timer matching the filter into msg.
 bool TakeDueTimer(Window* filter, MSG* msg);
 

@@ -61,4 +61,24 @@ TEST_F(Timers, AtMostOneTimerMessageIsPendingPerTimer) {
     EXPECT_EQ(Only(WM_TIMER).size(), 1u);
 }
 
+int procTicks = 0;
+void CountTick(HWND, UINT, UINT_PTR, DWORD) { ++procTicks; }
+
+TEST_F(Timers, OnlyRealTimerProceduresAreCalled) {
+    HWND w = Make(WS_VISIBLE, 0, 0, 10, 10);
+    Pump();
+    procTicks = 0;
+    SetTimer(w, 4, 100, CountTick);
+    NextTicks(w, 2);
+    EXPECT_EQ(procTicks, 2);
+    EXPECT_TRUE(Only(WM_TIMER).empty());  // the procedure took them, not the window
+
+    // A posted WM_TIMER with a made-up lParam reaches the window and calls nothing.
+    KillTimer(w, 4);
+    PostMessageW(w, WM_TIMER, 4, 0x1234);
+    Pump();
+    EXPECT_EQ(procTicks, 2);
+    EXPECT_EQ(Only(WM_TIMER).size(), 1u);
+}
+
 }  // namespace
