@@ -81,7 +81,10 @@ void PenUp(int x, int y) {
     HWND target = s.capture;
     s.capture = nullptr;
     if (!Find(target)) target = HitTest(x, y);
-    if (Window* w = Find(target)) PostInput(target, WM_LBUTTONUP, 0, ClientPoint(w, x, y));
+    Window* w = Find(target);
+    if (!w) return;
+    if (Window* modal = Find(s.modal); modal && !IsWithin(w, modal)) return;  // its pen-down was held back too
+    PostInput(target, WM_LBUTTONUP, 0, ClientPoint(w, x, y));
 }
 
 }  // namespace

@@ -66,6 +66,7 @@ TEST_F(MessageBoxes, IsModalAndClosesWithItsOkButton) {
     // What was meant for other windows while the box ran never reached them.
     Pump();
     EXPECT_TRUE(Only(WM_LBUTTONDOWN).empty());
+    EXPECT_TRUE(Only(WM_LBUTTONUP).empty());
     EXPECT_TRUE(Only(WM_KEYDOWN).empty());
 }
 
