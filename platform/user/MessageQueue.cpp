@@ -22,10 +22,6 @@ bool PassesFilter(HWND target, const Window* filter) {
     return w && IsWithin(w, filter);
 }
 
-bool NeedsPaint(const Window* w) {
-    return w->internalPaint || pixman_region32_not_empty(const_cast<pixman_region32_t*>(&w->update));
-}
-
 std::vector<HWND> Handles(const std::vector<Window*>& windows) {
     std::vector<HWND> out;
     out.reserve(windows.size());
@@ -46,7 +42,7 @@ Window* FindPaintable(const std::vector<HWND>& windows, HWND filterHandle, UINT 
             CallProc(w, WM_NCPAINT, 1, 0);
             if (!(w = Find(h)) || !IsShown(w)) continue;
         }
-        if (NeedsPaint(w) && inFilter && InRange(WM_PAINT, low, high)) return w;
+        if (w->NeedsPaint() && inFilter && InRange(WM_PAINT, low, high)) return w;
         if (Window* child = FindPaintable(Handles(w->children), filterHandle, low, high)) return child;
     }
     return nullptr;

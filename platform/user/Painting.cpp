@@ -83,8 +83,6 @@ void ClientAreaRegion(Window* w, const RECT* rect, pixman_region32_t* out) {
     if (rect) IntersectRect(out, RECT{rect->left + c.left, rect->top + c.top, rect->right + c.left, rect->bottom + c.top});
 }
 
-bool NeedsPaint(Window* w) { return w->internalPaint || pixman_region32_not_empty(&w->update); }
-
 void PaintNow(HWND handle) {
     Window* w = Find(handle);
     if (!w || !IsShown(w)) return;
@@ -93,7 +91,7 @@ void PaintNow(HWND handle) {
         CallProc(w, WM_NCPAINT, 1, 0);
         if (!(w = Find(handle))) return;
     }
-    if (NeedsPaint(w)) {
+    if (w->NeedsPaint()) {
         MSG m{handle, WM_PAINT, 0, 0, 0, {}};
         DispatchMessageW(&m);
     }

@@ -45,6 +45,9 @@ struct Window {
     bool destroyNotified = false;  // WM_DESTROY was sent
     bool pressed = false;  // BUTTON: the pen is down on it
 
+    // Something to paint: an update region or an internal paint request.
+    bool NeedsPaint() { return internalPaint || pixman_region32_not_empty(&update); }
+
     Window() { pixman_region32_init(&update); }
     ~Window() { pixman_region32_fini(&update); }
     Window(const Window&) = delete;
