@@ -59,6 +59,10 @@ void BM_TransitionFrames(benchmark::State& state) {
     Picture picture(width, height);
     HDC screen = GetDC(nullptr);
     int effect = static_cast<int>(state.range(0));
+    // One plain copy first: the allocator's first fresh screen-sized blocks cost tens of
+    // milliseconds of page faults once per process, not once per effect.
+    PlayTransition(screen, picture.dc, width, height, 0);
+    PlayTransition(screen, picture.dc, width, height, 0);
     double worst = 0, first = 0, mean = 0;
     int frames = 0;
     for (auto _ : state) {
