@@ -17,6 +17,12 @@ for file in "$bin/glimmerdeck-demo" "$bin/glimmerdeck-xclose" "$samples/01-halve
   [ -e "$file" ] || { echo "e2e: $file is missing; build first" >&2; exit 1; }
 done
 
+# No X client of the checks may hang the run.
+xdotool() { timeout 10 xdotool "$@"; }
+import() { timeout 10 import "$@"; }
+convert() { timeout 10 convert "$@"; }
+compare() { timeout 10 compare "$@"; }
+
 work=$(mktemp -d /tmp/glimmerdeck-e2e.XXXXXX)
 xvfb_pid=""
 pids=()
@@ -81,7 +87,7 @@ check() {  # check NAME REGEX DESCRIPTION [SECONDS]
 
 # The main window's X id of the demo process.
 window_of() {
-  timeout 10 xdotool search --sync --onlyvisible --pid "$1" 2>/dev/null | head -1 || true
+  xdotool search --sync --onlyvisible --pid "$1" 2>/dev/null | head -1 || true
 }
 
 # pixel WINDOW X Y: "R G B" of a pixel of the window's contents on the X screen.
