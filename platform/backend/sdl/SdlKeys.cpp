@@ -1,5 +1,7 @@
 #include "backend/sdl/SdlKeys.h"
 
+#include "platform/user.h"
+
 namespace platform {
 namespace {
 
@@ -8,15 +10,12 @@ struct KeyEntry {
     int virtualKey;
 };
 
-// Keys other than letters and digits, by their virtual-key codes.
+// Keys other than letters, digits and function keys.
 const KeyEntry kKeys[] = {
-    {SDLK_BACKSPACE, 8},  {SDLK_TAB, 9},       {SDLK_RETURN, 13},   {SDLK_KP_ENTER, 13},
-    {SDLK_ESCAPE, 27},    {SDLK_SPACE, 32},    {SDLK_PAGEUP, 33},   {SDLK_PAGEDOWN, 34},
-    {SDLK_END, 35},       {SDLK_HOME, 36},     {SDLK_LEFT, 37},     {SDLK_UP, 38},
-    {SDLK_RIGHT, 39},     {SDLK_DOWN, 40},     {SDLK_INSERT, 45},   {SDLK_DELETE, 46},
-    {SDLK_F1, 112},       {SDLK_F2, 113},      {SDLK_F3, 114},      {SDLK_F4, 115},
-    {SDLK_F5, 116},       {SDLK_F6, 117},      {SDLK_F7, 118},      {SDLK_F8, 119},
-    {SDLK_F9, 120},       {SDLK_F10, 121},     {SDLK_F11, 122},     {SDLK_F12, 123},
+    {SDLK_BACKSPACE, VK_BACK}, {SDLK_TAB, VK_TAB},       {SDLK_RETURN, VK_RETURN},  {SDLK_KP_ENTER, VK_RETURN},
+    {SDLK_ESCAPE, VK_ESCAPE},  {SDLK_SPACE, VK_SPACE},   {SDLK_PAGEUP, VK_PRIOR},   {SDLK_PAGEDOWN, VK_NEXT},
+    {SDLK_END, VK_END},        {SDLK_HOME, VK_HOME},     {SDLK_LEFT, VK_LEFT},      {SDLK_UP, VK_UP},
+    {SDLK_RIGHT, VK_RIGHT},    {SDLK_DOWN, VK_DOWN},     {SDLK_INSERT, VK_INSERT},  {SDLK_DELETE, VK_DELETE},
 };
 
 }  // namespace
@@ -25,6 +24,7 @@ int VirtualKeyFromSdl(SDL_Keycode key) {
     // Letters and digits are their upper-case ASCII codes.
     if (key >= SDLK_a && key <= SDLK_z) return 'A' + (key - SDLK_a);
     if (key >= SDLK_0 && key <= SDLK_9) return '0' + (key - SDLK_0);
+    if (key >= SDLK_F1 && key <= SDLK_F12) return VK_F1 + (key - SDLK_F1);
     for (const KeyEntry& entry : kKeys)
         if (entry.sdl == key) return entry.virtualKey;
     return 0;
