@@ -90,6 +90,16 @@ TEST_F(DecoderTest, GifTransparentPixelsAreBlack) {
     EXPECT_EQ(pixels[3], 0xFFFFFFu);
 }
 
+TEST_F(DecoderTest, AGifScreenWithoutAreaShowsTheFrame) {
+    Bytes gif = MakeGif(4, 2, kPalette, [](int x, int) { return x; }, false);
+    Put16(gif, 8, 0);  // logical screen height 0
+    int width, height;
+    auto pixels = Decode(gif, width, height, "t.gif");
+    ASSERT_EQ(width, 4);
+    ASSERT_EQ(height, 2);
+    EXPECT_EQ(pixels[3], 0xFFFFFFu);
+}
+
 TEST_F(DecoderTest, LargePicturesShrinkToFitKeepingTheirShape) {
     struct Case {
         int width, height, expectedWidth, expectedHeight;

@@ -56,8 +56,11 @@ bool DecodeFirstFrame(GifFileType* gif, const uint8_t transparent[3], Picture& o
     const ColorMapObject* colours = frame.ColorMap ? frame.ColorMap : gif->SColorMap;
     if (!colours || !colours->Colors) return false;
 
-    int width = gif->SWidth > 0 ? gif->SWidth : frame.Width;
-    int height = gif->SHeight > 0 ? gif->SHeight : frame.Height;
+    // A logical screen without an area stands for the frame's own.
+    bool screen = gif->SWidth > 0 && gif->SHeight > 0;
+    int width = screen ? gif->SWidth : frame.Width;
+    int height = screen ? gif->SHeight : frame.Height;
+    int left = screen ? frame.Left : 0, top = screen ? frame.Top : 0;
     if (static_cast<long long>(frame.Width) * frame.Height > kMaxPixels) return false;
     // Everything outside the first frame shows as transparent.
     if (!Allocate(out, width, height)) return false;
@@ -72,11 +75,11 @@ bool DecodeFirstFrame(GifFileType* gif, const uint8_t transparent[3], Picture& o
         int start = frame.Interlace ? kStart[pass] : 0, step = frame.Interlace ? kStep[pass] : 1;
         for (int row = start; row < frame.Height; row += step) {
             if (DGifGetLine(gif, line.data(), frame.Width) == GIF_ERROR) return false;
-            int y = frame.Top + row;
+            int y = top + row;
             if (y < 0 || y >= height) continue;
             uint8_t* out_row = &out.pixels[static_cast<size_t>(y) * width * 3];
             for (int col = 0; col < frame.Width; col++) {
-                int x = frame.Left + col;
+                int x = left + col;
                 if (x < 0 || x >= width) continue;
                 int index = line[col];
                 uint8_t* pixel = out_row + static_cast<size_t>(x) * 3;
