@@ -29,6 +29,7 @@ Screen::Screen() {
         std::abort();
     }
     pixman_region32_init(&damage_);
+    pixman_region32_init(&lastPresented_);
 }
 
 Screen& Screen::Get() {
@@ -52,6 +53,7 @@ void Screen::Present() {
     surface.height = bitmap_->height;
     surface.pixels = reinterpret_cast<uint32_t*>(bitmap_->bits);
     surface.stride = bitmap_->rowBytes;
+    pixman_region32_copy(&lastPresented_, &damage_);
     pixman_region32_clear(&damage_);
     ++presents_;
     CurrentBackend().Present(surface, rects.data(), count);

@@ -25,11 +25,14 @@ public:
     void Present();
     // How many presents carried changes.
     int PresentCount() const { return presents_; }
+    // What the last present that carried changes showed.
+    const pixman_region32_t& LastPresented() const { return lastPresented_; }
 
 private:
     Screen();
     Bitmap* bitmap_ = nullptr;
     pixman_region32_t damage_;
+    pixman_region32_t lastPresented_;
     int presents_ = 0;
 };
 

@@ -60,6 +60,21 @@ int LiveDCs() { return CountHandles(HandleKind::DC); }
 
 int PresentCount() { return Screen::IfOpen() ? Screen::IfOpen()->PresentCount() : 0; }
 
+int64_t LastPresentedPixels(RECT* bounds) {
+    Screen* screen = Screen::IfOpen();
+    if (bounds) *bounds = RECT{0, 0, 0, 0};
+    if (!screen) return 0;
+    int count = 0;
+    const pixman_box32_t* boxes = pixman_region32_rectangles(&screen->LastPresented(), &count);
+    int64_t pixels = 0;
+    for (int i = 0; i < count; ++i) pixels += int64_t(boxes[i].x2 - boxes[i].x1) * (boxes[i].y2 - boxes[i].y1);
+    if (bounds && count > 0) {
+        const pixman_box32_t* e = pixman_region32_extents(&screen->LastPresented());
+        *bounds = RECT{e->x1, e->y1, e->x2, e->y2};
+    }
+    return pixels;
+}
+
 namespace {
 void Push(InputEvent::Type type, int x, int y, int key, int delta) {
     InputEvent event;

@@ -5,6 +5,7 @@
 #include "gdi/DeviceContext.h"
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 using namespace gdi_test;
@@ -76,6 +77,51 @@ TEST(GdiScreen, SleepPresentsWhatChangedAndAdvancesTheVirtualClock) {
     EXPECT_EQ(testing_hooks::PresentCount(), presents + 1);
     DeleteDC(memory);
     ReleaseDC(nullptr, screen);
+}
+
+TEST(GdiScreen, EveryDrawingCallPresentsWhatItChanged) {
+    // A window-like DC at (10, 20) whose visible part is 100 x 100.
+    pixman_region32_t clip;
+    pixman_region32_init_rect(&clip, 10, 20, 100, 100);
+    HDC dc = platform::CreateScreenDC(10, 20, &clip, nullptr);
+    pixman_region32_fini(&clip);
+    Surface src(Format::Dib24Up, 4, 4);
+    struct Case {
+        const char* what;
+        std::function<void()> draw;
+        RECT bounds;
+        int64_t pixels;  // -1: any number inside the bounds
+    } cases[] = {
+        {"fill", [&] { BitBlt(dc, 5, 5, 10, 10, nullptr, 0, 0, WHITENESS); }, {15, 25, 25, 35}, 100},
+        {"copy", [&] { BitBlt(dc, -2, -2, 4, 4, src.dc(), 0, 0, SRCCOPY); }, {10, 20, 12, 22}, 4},
+        {"stretch", [&] { StretchBlt(dc, 90, 90, 20, 20, src.dc(), 0, 0, 4, 4, SRCCOPY); }, {100, 110, 110, 120}, 100},
+        {"edge", [&] { RECT r = {0, 0, 10, 10}; DrawEdge(dc, &r, EDGE_RAISED, BF_RECT); }, {10, 20, 20, 30}, 64},
+        {"text", [&] { RECT r = {50, 50, 100, 70}; DrawTextW(dc, u"x", -1, &r, DT_SINGLELINE); }, {60, 70, 110, 90}, -1},
+    };
+    Sleep(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int presents = testing_hooks::PresentCount();
+        c.draw();
+        Sleep(0);
+        EXPECT_EQ(testing_hooks::PresentCount(), presents + 1);
+        RECT b;
+        int64_t pixels = testing_hooks::LastPresentedPixels(&b);
+        if (c.pixels >= 0) {
+            EXPECT_EQ(pixels, c.pixels);
+            EXPECT_EQ(b.left, c.bounds.left);
+            EXPECT_EQ(b.top, c.bounds.top);
+            EXPECT_EQ(b.right, c.bounds.right);
+            EXPECT_EQ(b.bottom, c.bounds.bottom);
+        } else {
+            EXPECT_GT(pixels, 0);
+            EXPECT_GE(b.left, c.bounds.left);
+            EXPECT_GE(b.top, c.bounds.top);
+            EXPECT_LE(b.right, c.bounds.right);
+            EXPECT_LE(b.bottom, c.bounds.bottom);
+        }
+    }
+    platform::ReleaseScreenDC(dc);
 }
 
 TEST(GdiScreen, SavesTheScreenAsPng) {

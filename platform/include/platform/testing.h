@@ -28,6 +28,8 @@ void SetExecutablePath(const char* path);
 
 // How many times changed screen areas were handed to the display.
 int PresentCount();
+// The pixels of the last present that carried changes, and their bounds (may be null).
+int64_t LastPresentedPixels(RECT* bounds);
 
 // Input pushed into the backend's queue, in screen coordinates.
 void PushPenDown(int x, int y);
