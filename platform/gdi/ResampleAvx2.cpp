@@ -5,16 +5,19 @@
 #include <immintrin.h>
 
 // The whole block is compiled for AVX2 (lambdas included); only reached when the CPU has it.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2")
+#endif
 
 namespace platform::resample {
 namespace {
 
 // Vertical: 16 bytes at a time in 16-bit lanes. (p << 7) * w(Q14) with a rounding high
 // multiply gives p * w in Q6, whose sum over all taps fits 16 bits for this kernel.
-void Vertical(const uint8_t* const* rows, const int16_t* weights, int count,
-                                              int begin, int end, uint8_t* out) {
+void Vertical(const uint8_t* const* rows, const int16_t* weights, int count, int begin, int end, uint8_t* out) {
     int i = begin;
     for (; i + 64 <= end; i += 64) {
         __m256i a0 = _mm256_setzero_si256(), a1 = a0, a2 = a0, a3 = a0;
@@ -46,8 +49,8 @@ void Vertical(const uint8_t* const* rows, const int16_t* weights, int count,
 // ([b0 b1 g0 g1 r0 r1 x0 x1 | b2 b3 ...]); widened to 16 bits, a multiply-add with the
 // paired weights sums two taps per channel in 32 bits.
 template <int kBytes>
-void HorizontalOf(const uint8_t* row, const int* start, const int16_t* weights,
-                                                  int taps, int outputs, uint32_t* out) {
+void HorizontalOf(const uint8_t* row, const int* start, const int16_t* weights, int taps, int outputs,
+                  uint32_t* out) {
     const __m128i order = kBytes == 4 ? _mm_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15)
                                       : _mm_setr_epi8(0, 3, 1, 4, 2, 5, -1, -1, 6, 9, 7, 10, 8, 11, -1, -1);
     const __m256i pairLow = _mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1);
@@ -80,8 +83,8 @@ void HorizontalOf(const uint8_t* row, const int* start, const int16_t* weights,
     }
 }
 
-void Horizontal(const uint8_t* row, int bytesPixel, const int* start,
-                                                const int16_t* weights, int taps, int outputs, uint32_t* out) {
+void Horizontal(const uint8_t* row, int bytesPixel, const int* start, const int16_t* weights, int taps,
+                int outputs, uint32_t* out) {
     if (bytesPixel == 4)
         HorizontalOf<4>(row, start, weights, taps, outputs, out);
     else
@@ -90,7 +93,11 @@ void Horizontal(const uint8_t* row, int bytesPixel, const int* start,
 
 }  // namespace
 
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 
 VerticalFn VerticalAvx2() { return __builtin_cpu_supports("avx2") ? Vertical : nullptr; }
 HorizontalFn HorizontalAvx2() { return __builtin_cpu_supports("avx2") ? Horizontal : nullptr; }
