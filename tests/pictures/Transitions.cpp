@@ -128,6 +128,97 @@ TEST_F(TransitionTest, StripsStepBySixtyOneStrips) {
     }
 }
 
+// One frame of every effect whose rectangles no other test looks at, worked out by
+// hand for 240 x 320 (sW 4, sH 6; w(3) 14, h(3) 19; bands 20 and 15 apart).
+TEST_F(TransitionTest, EveryEffectCopiesItsRectangles) {
+    struct Case {
+        int effect, frame, copies;  // the frame (0-based) and how many copies it has
+        int index;                  // the copy checked
+        int x, y, width, height, xSource, ySource;
+        bool back;
+    } cases[] = {
+        {2, 2, 1, 0, 232, 0, 4, 320, 232, 0, false},
+        {3, 2, 1, 0, 0, 308, 240, 6, 0, 308, false},
+        {4, 2, 1, 0, 0, 12, 240, 6, 0, 12, false},
+        {5, 2, 1, 0, 0, 0, 14, 19, 0, 0, false},
+        {6, 2, 1, 0, 226, 0, 14, 19, 226, 0, false},
+        {7, 2, 1, 0, 226, 301, 14, 19, 226, 301, false},
+        {8, 2, 1, 0, 0, 301, 14, 19, 0, 301, false},
+        {9, 2, 2, 0, 0, 0, 14, 19, 0, 0, false},
+        {9, 2, 2, 1, 226, 301, 14, 19, 226, 301, false},
+        {10, 2, 2, 0, 0, 301, 14, 19, 0, 301, false},
+        {10, 2, 2, 1, 226, 0, 14, 19, 226, 0, false},
+        {11, 2, 16, 0, 8, 0, 4, 21, 8, 0, false},
+        {11, 2, 16, 7, 8, 280, 4, 21, 8, 280, false},
+        {11, 2, 16, 8, 232, 20, 4, 21, 232, 20, false},
+        {12, 2, 16, 1, 30, 12, 16, 6, 30, 12, false},
+        {12, 2, 16, 8, 15, 308, 16, 6, 15, 308, false},
+        {13, 2, 1, 0, 0, 0, 8, 320, 232, 0, false},
+        {14, 2, 1, 0, 232, 0, 8, 320, 0, 0, false},
+        {15, 2, 1, 0, 0, 308, 240, 12, 0, 0, false},
+        {16, 2, 1, 0, 0, 0, 240, 12, 0, 308, false},
+        {17, 2, 1, 0, 0, 0, 14, 19, 226, 301, false},
+        {18, 2, 1, 0, 226, 0, 14, 19, 0, 301, false},
+        {19, 2, 1, 0, 226, 301, 14, 19, 0, 0, false},
+        {20, 2, 1, 0, 0, 301, 14, 19, 226, 0, false},
+        {21, 2, 2, 0, 0, 0, 14, 19, 226, 301, false},
+        {21, 2, 2, 1, 226, 301, 14, 19, 0, 0, false},
+        {22, 2, 2, 0, 226, 0, 14, 19, 0, 301, false},
+        {22, 2, 2, 1, 0, 301, 14, 19, 226, 0, false},
+        {23, 2, 16, 0, 0, 0, 8, 20, 232, 0, false},
+        {23, 2, 16, 8, 232, 20, 8, 20, 0, 20, false},
+        {24, 2, 16, 0, 0, 0, 15, 12, 0, 308, false},
+        {24, 2, 16, 8, 15, 308, 15, 12, 15, 0, false},
+        // t = 2 (27 and 28 count down: t = 48); f = 0.04
+        {25, 2, 4, 0, 4, 0, 4, 320, 4, 0, false},
+        {25, 2, 4, 1, 236, 0, 4, 320, 236, 0, false},
+        {25, 2, 4, 2, 0, 6, 240, 6, 0, 6, false},
+        {25, 2, 4, 3, 0, 314, 240, 6, 0, 314, false},
+        {26, 2, 1, 0, 115, 153, 9, 12, 115, 153, false},
+        {27, 2, 2, 0, 4, 0, 4, 320, 4, 0, false},
+        {27, 2, 2, 1, 236, 0, 4, 320, 236, 0, false},
+        {28, 2, 2, 1, 0, 314, 240, 6, 0, 314, false},
+        {29, 2, 2, 0, 115, 0, 4, 320, 115, 0, false},
+        {29, 2, 2, 1, 125, 0, 4, 320, 125, 0, false},
+        {30, 2, 2, 0, 0, 153, 240, 6, 0, 153, false},
+        {30, 2, 2, 1, 0, 167, 240, 6, 0, 167, false},
+        {31, 2, 1, 0, 68, 0, 34, 45, 68, 0, false},
+        {32, 2, 1, 0, 0, 90, 34, 45, 0, 90, false},
+        // 34: column 1 runs upward from y = 320; the cell at y = 0 follows it unpaused
+        {34, 8, 1, 0, 34, 320, 34, 45, 34, 320, false},
+        {34, 16, 2, 0, 34, 0, 34, 45, 34, 0, false},
+        {34, 16, 2, 1, 68, 0, 34, 45, 68, 0, false},
+        // blinds: slats 0, 33, ..., 231 and 0, 45, ..., 315; k = 29 and 41
+        {36, 2, 8, 0, 29, 0, 4, 320, 29, 0, false},
+        {36, 2, 8, 7, 260, 0, 4, 320, 260, 0, false},
+        {37, 2, 8, 0, 0, 0, 240, 4, 0, 0, false},
+        {37, 2, 8, 7, 0, 315, 240, 4, 0, 315, false},
+        {38, 2, 8, 0, 0, 41, 240, 4, 0, 41, false},
+        {38, 2, 8, 7, 0, 356, 240, 4, 0, 356, false},
+        {40, 2, 2, 0, 0, 0, 8, 320, 232, 0, false},
+        {40, 2, 2, 1, 8, 0, 232, 320, 0, 0, true},
+        {41, 2, 2, 0, 0, 0, 240, 308, 0, 12, true},
+        {41, 2, 2, 1, 0, 308, 240, 12, 0, 0, false},
+        {42, 2, 2, 0, 0, 0, 240, 12, 0, 308, false},
+        {42, 2, 2, 1, 0, 12, 240, 308, 0, 0, true},
+        // 43: 13 frames of vertical slats every 50 pixels, then 26 of horizontal ones
+        {43, 2, 5, 4, 200, 0, 4, 320, 200, 0, false},
+        {43, 12, 5, 1, 50, 0, 24, 320, 50, 0, false},
+        {43, 15, 7, 6, 0, 300, 240, 4, 0, 300, false},
+        {43, 38, 7, 0, 0, 0, 240, 50, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "effect " << c.effect << " frame " << c.frame << " copy " << c.index);
+        auto copies = Plan(c.effect).Frame(c.frame);
+        ASSERT_EQ(copies.size(), static_cast<size_t>(c.copies));
+        const TransitionStep& s = copies[c.index];
+        EXPECT_EQ(Box(s), (std::vector<int>{c.x, c.y, c.width, c.height}));
+        EXPECT_EQ(s.xSource, c.xSource);
+        EXPECT_EQ(s.ySource, c.ySource);
+        EXPECT_EQ(s.fromBackBuffer, c.back);
+    }
+}
+
 TEST_F(TransitionTest, SnakeRowsTurnAtTheEdges) {
     Recording r = Plan(33);
     ASSERT_EQ(r.frames, 64);
