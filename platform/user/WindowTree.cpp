@@ -253,11 +253,11 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     if (!(w = Find(handle))) return nullptr;
     CallProc(w, WM_SIZE, SIZE_RESTORED, MAKELPARAM(w->clientWidth, w->clientHeight));
     if (!(w = Find(handle))) return nullptr;
-    if (IsShown(w)) {
-        InvalidateWindow(w, nullptr, true, true);
-        if (!w->parent) Activate(w, WA_ACTIVE);
-    }
-    return Find(handle) ? handle : nullptr;
+    // A visible top-level window is not activated here but by ShowWindow (or a tap, or
+    // SetForegroundWindow): the toolkit binds its object after creation and then relies
+    // on the activation its show brings, so that the activation handler sees it.
+    if (IsShown(w)) InvalidateWindow(w, nullptr, true, true);
+    return handle;
 }
 
 BOOL DestroyWindow(HWND handle) {

@@ -86,6 +86,7 @@ TEST_F(InstanceWindows, FindsAndActivatesAnotherProcessWindow) {
 TEST_F(InstanceWindows, ActivationRequestIsServedByTheMessageLoop) {
     HWND main = TopLevel(u"InstanceMain");
     HWND other = TopLevel(u"InstanceOther");
+    ShowWindow(other, SW_SHOW);
     ASSERT_EQ(GetActiveWindow(), other);
 
     ASSERT_TRUE(InstanceChannel::ActivateRemote(u"InstanceMain"));  // as a second process does

@@ -39,10 +39,62 @@ TEST_F(Activation, SecondWindowOpeningAndClosing) {
     EXPECT_EQ(GetActiveWindow(), main);
 }
 
+TEST_F(Activation, WindowThatGoesFullScreenWhenActivatedHearsItsFullClientSize) {
+    // The toolkit's top-level window: created visible with a caption at the default size
+    // and bound to its object afterwards. Its activation handler moves it over the
+    // screen, drops the frame through the style and brings it forward; its loop shows it
+    // and then runs that handler once more itself. The picture control is sized from the
+    // WM_SIZE this brings, so it must report the whole screen.
+    const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+    auto create = [] {
+        return CreateWindowExW(0, kRecorder, u"", 0x10CC0000, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                               CW_USEDEFAULT, nullptr, nullptr, nullptr, nullptr);
+    };
+    HWND main = create();
+    EXPECT_EQ(Changes(), std::vector<Change>{});  // bound only after creation: nothing yet
+    int activations = 0;
+    std::vector<std::pair<int, int>> sizes;
+    auto activate = [&](HWND w) {
+        ++activations;
+        SetWindowPos(w, nullptr, 0, 0, width, height, SWP_NOZORDER);
+        SetWindowLongW(w, GWL_STYLE, 0);
+        SetWindowLongW(w, GWL_STYLE, GetWindowLongW(w, GWL_STYLE) | WS_VISIBLE);
+        UpdateWindow(w);
+        RECT r;
+        GetWindowRect(w, &r);
+        RedrawWindow(nullptr, &r, nullptr, RDW_INVALIDATE | RDW_INTERNALPAINT | RDW_ALLCHILDREN);
+        ShowWindow(w, SW_SHOW);
+        SetForegroundWindow(w);
+    };
+    Reactions()[main] = [&](HWND w, UINT m, WPARAM wp, LPARAM lp, LRESULT& result) {
+        if (m == WM_SIZE) sizes.push_back({LOWORD(lp), HIWORD(lp)});
+        if (m != WM_ACTIVATE || (wp != WA_ACTIVE && wp != WA_CLICKACTIVE)) return false;
+        activate(w);
+        result = 0;
+        return true;
+    };
+    ShowWindow(main, SW_SHOWNORMAL);
+    activate(main);
+    EXPECT_EQ(activations, 2);
+    ASSERT_FALSE(sizes.empty());
+    EXPECT_EQ(sizes.back(), std::make_pair(width, height));
+    EXPECT_EQ(GetActiveWindow(), main);
+
+    // A second window of that kind (the chooser) takes the activation when its loop shows
+    // it, not while it is still being built.
+    Journal().clear();
+    HWND dialog = create();
+    EXPECT_EQ(Changes(), std::vector<Change>{});
+    EXPECT_EQ(GetActiveWindow(), main);
+    ShowWindow(dialog, SW_SHOWNORMAL);
+    EXPECT_EQ(Changes(), (std::vector<Change>{{main, WA_INACTIVE}, {dialog, WA_ACTIVE}}));
+}
+
 TEST_F(Activation, PenDownOnAnInactiveWindowActivatesByClick) {
     HWND left = Make(WS_VISIBLE, 0, 0, 100, 100);
     HWND right = Make(WS_VISIBLE, 100, 0, 100, 100);
     HWND child = Make(WS_CHILD | WS_VISIBLE, 0, 0, 50, 50, left);
+    ShowWindow(right, SW_SHOW);
     Journal().clear();
     testing_hooks::PushPenDown(10, 10);
     testing_hooks::PushPenUp(10, 10);
@@ -56,6 +108,7 @@ TEST_F(Activation, TheNextVisibleWindowTakesOverAndHiddenOnesAreSkipped) {
     HWND bottom = Make(WS_VISIBLE, 0, 0, 10, 10);
     HWND hidden = Make(WS_VISIBLE, 0, 0, 10, 10);
     HWND top = Make(WS_VISIBLE, 0, 0, 10, 10);
+    ShowWindow(top, SW_SHOW);
     ShowWindow(hidden, SW_HIDE);
     Journal().clear();
     DestroyWindow(top);
@@ -71,6 +124,7 @@ TEST_F(Activation, HidingThroughTheStyleKeepsTheActivation) {
     // The toolkit hides and shows its active window through the style while it handles
     // its own activation; that must not start another round of WM_ACTIVATE.
     HWND w = Make(WS_VISIBLE | WS_CAPTION, 0, 0, 100, 100);
+    ShowWindow(w, SW_SHOWNORMAL);
     Journal().clear();
     SetWindowLongW(w, GWL_STYLE, 0);
     SetWindowLongW(w, GWL_STYLE, WS_VISIBLE);
@@ -82,11 +136,13 @@ TEST_F(Activation, HidingThroughTheStyleKeepsTheActivation) {
 TEST_F(Activation, TheDisplayTitleFollowsTheActiveWindowsText) {
     HWND main = CreateWindowExW(0, kRecorder, u"Glimmerdeck", WS_VISIBLE | WS_CAPTION, 0, 0, 100, 100, nullptr,
                                 nullptr, nullptr, nullptr);
+    ShowWindow(main, SW_SHOWNORMAL);
     EXPECT_STREQ(testing_hooks::DisplayTitle(), "Glimmerdeck");
     SetWindowTextW(main, u"/photos/Ünïcode.jpg");
     EXPECT_STREQ(testing_hooks::DisplayTitle(), "/photos/Ünïcode.jpg");
     HWND dialog = CreateWindowExW(0, kRecorder, u"Select folder", WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr,
                                   nullptr, nullptr);
+    ShowWindow(dialog, SW_SHOWNORMAL);
     EXPECT_STREQ(testing_hooks::DisplayTitle(), "Select folder");
     SetWindowTextW(main, u"inactive windows do not set it");
     EXPECT_STREQ(testing_hooks::DisplayTitle(), "Select folder");

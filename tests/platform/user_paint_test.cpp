@@ -91,6 +91,7 @@ TEST_F(Painting, HigherWindowsAreCutOutAndWhatTheyUncoverIsRepainted) {
 TEST_F(Painting, DefaultPaintErasesWithTheClassBrushAndDrawsTheCaption) {
     BlackenScreen();
     HWND first = Make(WS_VISIBLE | WS_CAPTION, 0, 0, 100, 100);
+    ShowWindow(first, SW_SHOW);
     Pump();
     RECT client;
     GetClientRect(first, &client);
@@ -101,6 +102,7 @@ TEST_F(Painting, DefaultPaintErasesWithTheClassBrushAndDrawsTheCaption) {
     // Another window takes the activation: the first caption turns inactive at once,
     // before any loop runs (a modal loop would not paint the first window).
     HWND second = Make(WS_VISIBLE, 150, 150, 10, 10);
+    ShowWindow(second, SW_SHOW);
     EXPECT_EQ(ScreenPixel(50, captionY), 0x808080u);
     DestroyWindow(second);
     EXPECT_EQ(ScreenPixel(50, captionY), 0x000080u);

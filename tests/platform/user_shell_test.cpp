@@ -37,6 +37,7 @@ TEST_F(MessageBoxes, ReturnOrEscapeCloseTheBoxWithNoOtherWindow) {
 
 TEST_F(MessageBoxes, IsModalAndClosesWithItsOkButton) {
     HWND main = Make(WS_VISIBLE, 0, 0, 240, 320);
+    ShowWindow(main, SW_SHOW);
     Pump();
     RECT shortBox{}, longBox{};
     // When the box takes the activation from the main window: a tap outside it, then one
