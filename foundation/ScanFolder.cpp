@@ -1,8 +1,9 @@
 #include "foundation/ScanFolder.h"
 
-#include <cstdio>
 #include <cstring>
+#include <memory>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -22,10 +23,10 @@ struct ScanRequest {
     std::set<Identity> visited;
 };
 
-// Writes "first/second" into buffer; false when it does not fit whole.
-bool JoinPath(char (&buffer)[MAX_PATH], const char* first, const char* second) {
-    int written = std::snprintf(buffer, sizeof buffer, "%s" PATH_SEPARATOR_TEXT "%s", first, second);
-    return written >= 0 && static_cast<size_t>(written) < sizeof buffer;
+// Writes "first/second" into path; false when it is too long for the platform.
+bool JoinPath(std::string& path, const char* first, const char* second) {
+    path.assign(first).append(PATH_SEPARATOR_TEXT).append(second);
+    return path.size() < MAX_PATH;
 }
 
 bool IsFolder(const WIN32_FIND_DATAW& data) { return (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
@@ -34,10 +35,12 @@ Identity IdentityOf(const WIN32_FIND_DATAW& data) { return {data.VolumeId, data.
 
 void ScanOne(const char* folder, ScanRequest& request, cList& result) {
     // A pattern too long for the platform is refused: the folder contributes nothing.
-    char pattern[MAX_PATH];
+    std::string pattern;
     if (!JoinPath(pattern, folder, "*")) return;
-    WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW(NarrowToWide(pattern), &data);
+    // Kept off the stack, as are the paths: a frame per level of a deep tree must stay small.
+    auto found = std::make_unique<WIN32_FIND_DATAW>();
+    WIN32_FIND_DATAW& data = *found;
+    HANDLE find = FindFirstFileW(NarrowToWide(pattern.c_str()), &data);
     if (find == INVALID_HANDLE_VALUE) return;
 
     cList subFolders;
@@ -51,9 +54,9 @@ void ScanOne(const char* folder, ScanRequest& request, cList& result) {
         }
         if (std::strcmp(name, "..") == 0) continue;
         // A full path too long for the platform could not be opened anyway: left out.
-        char fullPath[MAX_PATH];
+        std::string fullPath;
         if (request.fullPaths && !JoinPath(fullPath, folder, name)) continue;
-        cString listed(request.fullPaths ? fullPath : name);
+        cString listed(request.fullPaths ? fullPath.c_str() : name);
         if (request.recursive && IsFolder(data)) {
             subFolders.Append(listed);
             subFolderIds.push_back(IdentityOf(data));
@@ -64,6 +67,7 @@ void ScanOne(const char* folder, ScanRequest& request, cList& result) {
         }
     } while (FindNextFileW(find, &data));
     FindClose(find);
+    found.reset();
 
     for (int index = 0; index < subFolders.GetCount(); ++index) {
         if (request.visited.count(subFolderIds[index])) continue;
@@ -72,8 +76,8 @@ void ScanOne(const char* folder, ScanRequest& request, cList& result) {
             ScanOne(listed.GetText(), request, result);
             continue;
         }
-        char path[MAX_PATH];
-        if (JoinPath(path, folder, listed.GetText())) ScanOne(path, request, result);
+        std::string path;
+        if (JoinPath(path, folder, listed.GetText())) ScanOne(path.c_str(), request, result);
     }
 }
 

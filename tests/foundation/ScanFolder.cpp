@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "TempFolder.h"
+#include "platform/types.h"
 
 namespace {
 
@@ -96,6 +97,28 @@ TEST(ScanFolder, LinksToAncestorsAreNotFollowed) {
               Entries(ScanFolder(folder.Text().c_str(), ".jpg", false, true)));
     // Not descending, a link to a folder is listed like the folder.
     EXPECT_EQ((std::vector<std::string>{"a", "b"}), Entries(ScanFolder(folder.Text().c_str(), nullptr, false, false)));
+}
+
+TEST(ScanFolder, TreeAsDeepAsPathsAllowIsScannedWhole) {
+    // About two thousand levels of one-letter folders: a scan that keeps path buffers on
+    // the stack for every level runs out of stack long before the bottom.
+    TempFolder folder;
+    std::filesystem::path saved = std::filesystem::current_path();
+    std::filesystem::current_path(folder.Path());
+    std::string relative = "d";
+    while (folder.Text().size() + relative.size() < MAX_PATH - 20) relative += "/d";
+    // Made one level at a time from inside, as one call would not take so long a path.
+    for (size_t level = 0; level < (relative.size() + 1) / 2; ++level) {
+        std::filesystem::create_directory("d");
+        std::filesystem::current_path("d");
+    }
+    FILE* photo = std::fopen("x.jpg", "w");
+    ASSERT_NE(nullptr, photo);
+    std::fclose(photo);
+    std::filesystem::current_path(saved);
+    EXPECT_EQ((std::vector<std::string>{"x.jpg"}), Entries(ScanFolder(folder.Text().c_str(), ".jpg", false, true)));
+    EXPECT_EQ((std::vector<std::string>{folder / (relative + "/x.jpg")}),
+              Entries(ScanFolder(folder.Text().c_str(), ".jpg", true, true)));
 }
 
 TEST(ScanFolder, PathsTooLongContributeNothing) {

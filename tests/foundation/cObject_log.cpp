@@ -57,7 +57,9 @@ TEST(TraceLog, FormatsConversions) {
 }
 
 TEST(TraceLog, LongLinesAreCut) {
-    cObject probe("Probe");
+    // A one-letter class keeps the prefix under 20 characters however many objects
+    // earlier tests made.
+    cObject probe("P");
     std::string prefix = Prefix(probe, "*TRACE*");
     auto padTo = [&](size_t length) { return std::string(length - prefix.size(), '-'); };
     std::string long2000(2000, 'x');
