@@ -26,6 +26,8 @@ const cString& cMap::Get(cString key) {
 }
 
 void cMap::Set(cString key, const cString& value) {
+    // Copied before the old entry goes: value may be that entry's own value.
+    auto* added = new Entry{key, value, nullptr};
     int index = 0;
     for (Entry* entry = Head; entry; entry = entry->Next, ++index) {
         if (entry->Key == key) {
@@ -33,7 +35,7 @@ void cMap::Set(cString key, const cString& value) {
             break;
         }
     }
-    LinkAtEnd(Head, Tail, new Entry{key, value, nullptr});
+    LinkAtEnd(Head, Tail, added);
     ++Count;
 }
 

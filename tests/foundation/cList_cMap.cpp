@@ -94,6 +94,11 @@ TEST(cMap, SetMovesKeyToTheEnd) {
     EXPECT_EQ("b,a,", Keys(map));
     EXPECT_STREQ("3", map.Get(cString("a")).GetText());
     EXPECT_STREQ("3", map.GetValueAt(1).GetText());
+
+    // A key set again to its own current value keeps that value.
+    map.Set(cString("b"), map.Get(cString("b")));
+    EXPECT_EQ("a,b,", Keys(map));
+    EXPECT_STREQ("2", map.Get(cString("b")).GetText());
 }
 
 TEST(cMap, AbsentKeysAndCase) {
