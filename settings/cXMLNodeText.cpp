@@ -185,10 +185,11 @@ bool cXMLNode::Save(cString path) {
         std::filesystem::path resolved = std::filesystem::canonical(target, error);
         if (!error) target = resolved.string();
     }
-    // A file that exists but may not be written (read-only, a folder) is left alone.
+    // A file that exists but may not be written (read-only, a folder) is left alone. No
+    // path at all names no file: nothing is written, not even a temporary file.
     if (FILE* existing = std::fopen(target.c_str(), "r+")) {
         std::fclose(existing);
-    } else if (errno != ENOENT) {
+    } else if (errno != ENOENT || target.empty()) {
         Log(LOG_ERROR, "Cannot open %s", path.GetText());
         return false;
     }

@@ -134,6 +134,7 @@ TEST(SettingsFile, SaveFailuresKeepTheOldFile) {
         bool needsPermissions;
     } cases[] = {
         {"missing folder", folder / "missing/Slides.cfg", false},
+        {"empty path", "", false},
         {"path is a folder", folder.MakeFolder("folder.cfg"), false},
         {"read-only file", readOnlyFile, true},
         {"read-only folder", lockedFile, true},
