@@ -58,6 +58,12 @@ void Unescape(char* text) {
     *out = '\0';
 }
 
+// Elements nested deeper than this are refused: far more than any settings file holds,
+// and far less than would run a hand-edited file's reading out of stack.
+constexpr int kMaxNesting = 1000;
+// Nesting of the element whose content is being read (one thread reads at a time).
+int nesting = 0;
+
 // A name beside path for the new text, so the old file stays until the new one is whole.
 std::string TemporaryBeside(const std::string& path) {
     static std::mt19937 random(std::random_device{}());
@@ -114,7 +120,11 @@ bool cXMLNode::Parse(char* text) {
         char* closing = std::strstr(close + 1, closingTag.GetText());
         if (!closing) return ParseError(cString("No end node found for ") + element->Name);
         *closing = '\0';
-        if (!element->Parse(close + 1)) return false;
+        if (nesting >= kMaxNesting) return ParseError(cString("Nesting too deep at ") + element->Name);
+        ++nesting;
+        bool parsed = element->Parse(close + 1);
+        --nesting;
+        if (!parsed) return false;
         at = closing + closingTag.GetLength();
     }
     return true;

@@ -90,6 +90,24 @@ TEST(Parse, DocumentsTable) {
     }
 }
 
+TEST(Parse, NestingTooDeepFailsCleanly) {
+    // Forty thousand nested elements, each with a name of its own: reading them one level
+    // per call would run out of stack.
+    auto nested = [](int depth) {
+        std::string text;
+        for (int i = 0; i < depth; ++i) text += "<e" + std::to_string(i) + ">";
+        for (int i = depth - 1; i >= 0; --i) text += "</e" + std::to_string(i) + ">";
+        return text;
+    };
+    std::string rendered;
+    std::string log = CaptureLog(LOG_ERROR, [&] { rendered = Reparsed(nested(40000)); });
+    EXPECT_EQ("null", rendered);
+    EXPECT_NE(std::string::npos, log.find("]*ERROR*:Parse error in Nesting too deep at e1000\n")) << log.substr(0, 200);
+    // A thousand levels still read; the count starts again for the next document.
+    std::unique_ptr<cXMLNode> deep(cXMLNode::ParseDocument(cString(nested(1000).c_str())));
+    EXPECT_TRUE(deep);
+}
+
 TEST(Parse, FailureKeepsWhatWasRead) {
     cXMLNode root(cString("Root"));
     std::string text = "<A /><B><C /></D>";
