@@ -113,9 +113,9 @@ TEST(ScanFolder, TreeAsDeepAsPathsAllowIsScannedWhole) {
         std::filesystem::current_path("d");
     }
     FILE* photo = std::fopen("x.jpg", "w");
+    std::filesystem::current_path(saved);
     ASSERT_NE(nullptr, photo);
     std::fclose(photo);
-    std::filesystem::current_path(saved);
     EXPECT_EQ((std::vector<std::string>{"x.jpg"}), Entries(ScanFolder(folder.Text().c_str(), ".jpg", false, true)));
     EXPECT_EQ((std::vector<std::string>{folder / (relative + "/x.jpg")}),
               Entries(ScanFolder(folder.Text().c_str(), ".jpg", true, true)));
