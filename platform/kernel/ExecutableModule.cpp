@@ -1,11 +1,9 @@
 // The executable as a module: its path and the handle that stands for it.
-#include <unistd.h>
-
-#include <climits>
 #include <optional>
 #include <string>
 
 #include "kernel/Handles.h"
+#include "kernel/Paths.h"
 #include "platform/kernel.h"
 #include "platform/testing.h"
 
@@ -44,13 +42,11 @@ DWORD GetModuleFileNameW(HMODULE module, LPWSTR fileName, DWORD size) {
     if (executableOverride) {
         path = *executableOverride;
     } else {
-        char link[PATH_MAX + 1];
-        ssize_t length = readlink("/proc/self/exe", link, PATH_MAX);
-        if (length <= 0) {
+        path = platform::ExecutablePath();
+        if (path.empty()) {
             SetLastError(ERROR_FILE_NOT_FOUND);
             return 0;
         }
-        path.assign(link, length);
     }
     int needed = MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, nullptr, 0);
     // A path cut to fit would name another file: refuse it whole.

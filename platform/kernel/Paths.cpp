@@ -1,6 +1,9 @@
 #include "kernel/Paths.h"
 
+#include <unistd.h>
+
 #include <cerrno>
+#include <climits>
 
 #include "platform/kernel.h"
 
@@ -32,6 +35,12 @@ DWORD ErrorFromErrno(int error) {
         case EBADF: return ERROR_INVALID_HANDLE;
         default: return ERROR_INVALID_PARAMETER;
     }
+}
+
+std::string ExecutablePath() {
+    char link[PATH_MAX + 1];
+    ssize_t length = readlink("/proc/self/exe", link, PATH_MAX);
+    return length > 0 ? std::string(link, static_cast<size_t>(length)) : std::string();
 }
 
 }  // namespace platform

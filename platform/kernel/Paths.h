@@ -12,5 +12,7 @@ namespace platform {
 bool ToNativePath(LPCWSTR path, std::string& native);
 // The last-error code that stands for an errno value.
 DWORD ErrorFromErrno(int error);
+// The running executable's real path (UTF-8 bytes); empty when it cannot be read.
+std::string ExecutablePath();
 
 }  // namespace platform

@@ -2,11 +2,11 @@
 // executable and then in the installed module folder.
 #include "kernel/Handles.h"
 #include "kernel/NarrowText.h"
+#include "kernel/Paths.h"
 #include "platform/kernel.h"
 #include "platform/testing.h"
 
 #include <dlfcn.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -22,10 +22,7 @@ std::string g_overrideFolder;
 bool g_overridden = false;
 
 std::string ExecutableFolder() {
-    std::string path(4096, '\0');
-    ssize_t n = readlink("/proc/self/exe", path.data(), path.size() - 1);
-    if (n <= 0) return std::string();
-    path.resize(static_cast<size_t>(n));
+    std::string path = platform::ExecutablePath();
     size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
