@@ -29,6 +29,17 @@ void Notify(HWND control, WORD code) {
     SendMessageW(w->parent->handle, WM_COMMAND, MAKEWPARAM(WORD(w->id), code), reinterpret_cast<LPARAM>(control));
 }
 
+// Runs draw between BeginPaint and EndPaint while the control still exists.
+template <typename Draw>
+LRESULT PaintControl(HWND window, Draw draw) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(window, &ps);
+    if (!dc) return 0;
+    if (Window* w = Find(window)) draw(dc, w, ClientBox(w));
+    EndPaint(window, &ps);
+    return 0;
+}
+
 LRESULT SetTextAndRepaint(HWND window, WPARAM wParam, LPARAM lParam) {
     LRESULT result = DefWindowProcW(window, WM_SETTEXT, wParam, lParam);
     InvalidateRect(window, nullptr, TRUE);
@@ -44,12 +55,8 @@ LRESULT StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         // Without SS_NOTIFY the pen goes through to what lies beneath.
         case WM_NCHITTEST: return (w->style & SS_NOTIFY) ? HTCLIENT : HTTRANSPARENT;
         case WM_SETTEXT: return SetTextAndRepaint(window, wParam, lParam);
-        case WM_PAINT: {
-            PAINTSTRUCT ps;
-            HDC dc = BeginPaint(window, &ps);
-            if (!dc) return 0;
-            if ((w = Find(window))) {
-                RECT box = ClientBox(w);
+        case WM_PAINT:
+            return PaintControl(window, [](HDC dc, Window* w, RECT box) {
                 COLORREF back;
                 if (BrushColor(w->brush, &back)) FillColor(dc, box, back);
                 DWORD type = w->style & SS_TYPEMASK;
@@ -57,10 +64,7 @@ LRESULT StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
                     UINT align = type == SS_CENTER ? DT_CENTER : type == SS_RIGHT ? DT_RIGHT : DT_LEFT;
                     DrawLabel(dc, w, box, align, COLOR_WINDOWTEXT);
                 }
-            }
-            EndPaint(window, &ps);
-            return 0;
-        }
+            });
         case WM_LBUTTONUP:
             if ((w->style & SS_NOTIFY) && Inside(w, lParam)) Notify(window, STN_CLICKED);
             return 0;
@@ -87,22 +91,15 @@ LRESULT ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             if (clicked) Notify(window, BN_CLICKED);
             return 0;
         }
-        case WM_PAINT: {
-            PAINTSTRUCT ps;
-            HDC dc = BeginPaint(window, &ps);
-            if (!dc) return 0;
-            if ((w = Find(window))) {
-                RECT box = ClientBox(w);
+        case WM_PAINT:
+            return PaintControl(window, [](HDC dc, Window* w, RECT box) {
                 FillColor(dc, box, GetSysColor(COLOR_BTNFACE));
                 DrawEdge(dc, &box, w->pressed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
                 // Pressed, the text sinks with the face.
                 RECT text = box;
                 if (w->pressed) text = RECT{text.left + 1, text.top + 1, text.right + 1, text.bottom + 1};
                 DrawLabel(dc, w, text, DT_CENTER, COLOR_BTNTEXT);
-            }
-            EndPaint(window, &ps);
-            return 0;
-        }
+            });
     }
     return DefWindowProcW(window, message, wParam, lParam);
 }
