@@ -1,4 +1,5 @@
 // The one active top-level window.
+#include "kernel/NarrowText.h"
 #include "platform/kernel.h"
 #include "platform/testing.h"
 #include "user/Window.h"
@@ -27,13 +28,7 @@ void RepaintCaption(HWND handle) {
 void UpdateBackendTitle() {
     Window* w = Find(state().active);
     if (!w) return;
-    std::string utf8;
-    int size = WideCharToMultiByte(CP_ACP, 0, w->text.c_str(), -1, nullptr, 0, nullptr, nullptr);
-    if (size > 0) {
-        utf8.resize(size_t(size));
-        WideCharToMultiByte(CP_ACP, 0, w->text.c_str(), -1, utf8.data(), size, nullptr, nullptr);
-        utf8.resize(size_t(size - 1));
-    }
+    std::string utf8 = NarrowText(w->text.c_str());
     DisplayTitleText() = utf8;
     CurrentBackend().SetTitle(utf8.c_str());
 }

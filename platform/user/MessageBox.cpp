@@ -3,6 +3,7 @@
 // standard error instead and returns at once.
 #include "backend/Backend.h"
 #include "gdi/Font.h"
+#include "kernel/NarrowText.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
 #include "platform/testing.h"
@@ -28,16 +29,6 @@ bool forceOnScreen = false;
 struct Box {
     std::vector<std::u16string> lines;
 };
-
-std::string Narrow(LPCWSTR text) {
-    if (!text) return std::string();
-    int size = WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    if (size <= 0) return std::string();
-    std::string out(size_t(size), '\0');
-    WideCharToMultiByte(CP_ACP, 0, text, -1, out.data(), size, nullptr, nullptr);
-    out.resize(size_t(size - 1));
-    return out;
-}
 
 // Width of a line of text in the UI font.
 int TextWidth(const std::u16string& text) {
@@ -132,7 +123,7 @@ using namespace platform::user;
 
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
     if (!forceOnScreen && std::strcmp(platform::CurrentBackend().Name(), "headless") == 0) {
-        std::fprintf(stderr, "%s: %s\n", Narrow(caption).c_str(), Narrow(text).c_str());
+        std::fprintf(stderr, "%s: %s\n", platform::NarrowText(caption).c_str(), platform::NarrowText(text).c_str());
         return IDOK;
     }
     RegisterBoxClass();
