@@ -9,6 +9,9 @@
 namespace {
 
 constexpr char kSettingsExtension[] = ".cfg";
+// The settings of a program whose folder the user may not write (a system-wide install).
+constexpr WCHAR kUserSettingsFolder[] = u"glimmerdeck";
+constexpr char kUserSettingsFile[] = "glimmerdeck.cfg";
 
 char modulePath[MAX_PATH];
 char settingsPath[MAX_PATH + sizeof kSettingsExtension];
@@ -19,6 +22,18 @@ void CopyWhole(char* buffer, size_t size, const char* text) {
     if (length >= size) length = 0;
     std::memcpy(buffer, text, length);
     buffer[length] = '\0';
+}
+
+// Points settingsPath into the user's own settings folder; keeps it when there is none.
+void UseUserSettingsFolder() {
+    WCHAR folder[MAX_PATH];
+    if (GetUserSettingsFolder(kUserSettingsFolder, folder, MAX_PATH) == 0) return;
+    const char* narrow = WideToNarrow(folder);
+    size_t length = std::strlen(narrow);
+    if (length + 1 + sizeof kUserSettingsFile > sizeof settingsPath) return;
+    std::memcpy(settingsPath, narrow, length);
+    settingsPath[length] = PATH_SEPARATOR;
+    std::memcpy(settingsPath + length + 1, kUserSettingsFile, sizeof kUserSettingsFile);
 }
 
 }  // namespace
@@ -67,5 +82,6 @@ const char* GetSettingsPath() {
     size_t kept = dot ? static_cast<size_t>(dot - path) : length;
     std::memcpy(settingsPath, path, kept);
     std::memcpy(settingsPath + kept, kSettingsExtension, sizeof kSettingsExtension);
+    if (IsFolderReadOnly(NarrowToWide(GetModuleFolder(path)))) UseUserSettingsFolder();
     return settingsPath;
 }

@@ -8,5 +8,7 @@ const char* GetModulePath();
 // the empty text when path has no separator or its only one is the first character.
 const char* GetModuleFolder(const char* path);
 // The executable's path with the extension of its file name replaced by ".cfg", or
-// ".cfg" appended when the file name has none.
+// ".cfg" appended when the file name has none. When the executable's folder exists but
+// the user may not write it (a system-wide install), glimmerdeck.cfg in the user's
+// settings folder ($XDG_CONFIG_HOME/glimmerdeck, made when missing) instead.
 const char* GetSettingsPath();

@@ -1,7 +1,15 @@
 // Text conversion buffers and the paths derived from the executable's.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+
+#include "RunSelf.h"
+#include "TempFolder.h"
 
 #include "foundation/Convert.h"
 #include "foundation/ModulePaths.h"
@@ -49,7 +57,7 @@ TEST(ModulePaths, SettingsPath) {
     } cases[] = {
         {"/Program Files/Slides/Slides.exe", "/Program Files/Slides/Slides.cfg"},
         {"/usr/bin/viewer.tar.gz", "/usr/bin/viewer.tar.cfg"},
-        {"/usr/bin/glimmerdeck", "/usr/bin/glimmerdeck.cfg"},
+        {"/opt/glimmerdeck/glimmerdeck", "/opt/glimmerdeck/glimmerdeck.cfg"},
         // A '.' in a folder above does not start an extension.
         {"/home/me/.local/bin/glimmerdeck", "/home/me/.local/bin/glimmerdeck.cfg"},
         {"/opt/caf\xE9/viewer", "/opt/caf\xE9/viewer.cfg"},
@@ -62,6 +70,47 @@ TEST(ModulePaths, SettingsPath) {
         EXPECT_EQ(c.settings, GetSettingsPath()) << c.executable.substr(0, 40);
         EXPECT_EQ(c.settings.empty() ? "" : c.executable, GetModulePath()) << c.executable.substr(0, 40);
     }
+}
+
+// Run as a user who may not write the program's folder (root may write any folder).
+TEST(ModulePaths, SettingsOfAReadOnlyProgramFolderGoToTheUsersFolder) {
+    if (!ChildArgument()) {
+        std::string asUser = getuid() == 0 ? " setpriv --reuid=65534 --regid=65534 --clear-groups" : "";
+        ChildRun child = RunSelf("GLIMMERDECK_CHILD=1" + asUser, "ModulePaths.SettingsOfAReadOnlyProgramFolderGoToTheUsersFolder");
+        EXPECT_EQ(0, child.status) << child.output;
+        return;
+    }
+    TempFolder temp;
+    std::string program = temp.MakeFolder("program");
+    std::filesystem::permissions(program, std::filesystem::perms(0555));
+    ExecutableAt executable(program + "/glimmerdeck");
+
+    struct Case {
+        const char* configHome;  // null: unset
+        std::string folder;      // where the file goes
+    } cases[] = {
+        {"config", temp / "config/glimmerdeck"},
+        {nullptr, temp / "home/.config/glimmerdeck"},
+        // A relative XDG_CONFIG_HOME does not count.
+        {"relative", temp / "home/.config/glimmerdeck"},
+    };
+    setenv("HOME", (temp / "home").c_str(), 1);
+    for (const Case& c : cases) {
+        if (!c.configHome) {
+            unsetenv("XDG_CONFIG_HOME");
+        } else {
+            std::string home = c.configHome[0] == 'r' ? std::string(c.configHome) : temp / c.configHome;
+            setenv("XDG_CONFIG_HOME", home.c_str(), 1);
+        }
+        EXPECT_EQ(c.folder + "/glimmerdeck.cfg", GetSettingsPath()) << (c.configHome ? c.configHome : "unset");
+        // Made for the user alone.
+        struct stat info;
+        ASSERT_EQ(0, stat(c.folder.c_str(), &info)) << c.folder;
+        EXPECT_EQ(0700u, info.st_mode & 0777) << c.folder;
+    }
+    // The program's folder that the user may write keeps the file beside the program.
+    std::filesystem::permissions(program, std::filesystem::perms(0755));
+    EXPECT_EQ(program + "/glimmerdeck.cfg", GetSettingsPath());
 }
 
 TEST(ModulePaths, Folder) {
