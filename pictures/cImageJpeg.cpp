@@ -2,6 +2,8 @@
 #include "pictures/cImage.h"
 
 #include "pictures/DibHeader.h"
+#include "pictures/ExifOrientation.h"
+#include "pictures/Orientation.h"
 
 #include <csetjmp>
 #include <cstdio>
@@ -20,6 +22,10 @@ void ReturnToLoader(j_common_ptr info) {
     (*info->err->output_message)(info);  // keep the library's message on stderr
     std::longjmp(reinterpret_cast<ErrorTrap*>(info->err)->jump, 1);
 }
+
+// Rows decoded together before they are put in their upright place.
+const int kBandRows = 16;
+const int kExifMarker = JPEG_APP0 + 1;
 
 // The decoded size never exceeds this many pixels, whatever the file claims.
 const long long kMaxPixels = 256LL * 1000 * 1000;
@@ -52,11 +58,23 @@ void CmykToBgr(const JSAMPLE* cmyk, BYTE* bgr, JDIMENSION width, bool inverted) 
     }
 }
 
-// Reads the header and decodes into a new DIB section left in bitmap. A fatal error
-// leaves this function by longjmp; what it made so far is in bitmap for the caller
-// to delete.
+// The orientation of the first EXIF block that records one; 1 when none does.
+int RecordedOrientation(const jpeg_decompress_struct& info) {
+    for (jpeg_saved_marker_ptr marker = info.marker_list; marker; marker = marker->next) {
+        if (marker->marker != kExifMarker) continue;
+        int orientation = ExifOrientation(marker->data, marker->data_length);
+        if (orientation != 1) return orientation;
+    }
+    return 1;
+}
+
+// Reads the header and decodes into a new DIB section left in bitmap, upright by the
+// orientation the camera recorded. A fatal error leaves this function by longjmp;
+// what it made so far is in bitmap for the caller to delete.
 bool Decode(jpeg_decompress_struct& info, int targetWidth, int targetHeight, HBITMAP& bitmap) {
+    jpeg_save_markers(&info, kExifMarker, 0xFFFF);
     jpeg_read_header(&info, TRUE);
+    const int orientation = RecordedOrientation(info);
 
     if (targetWidth <= 0) targetWidth = GetSystemMetrics(SM_CXSCREEN);
     if (targetHeight <= 0) targetHeight = GetSystemMetrics(SM_CYSCREEN);
@@ -75,7 +93,9 @@ bool Decode(jpeg_decompress_struct& info, int targetWidth, int targetHeight, HBI
         std::fprintf(stderr, "JPEG too large: %ux%u\n", info.output_width, info.output_height);
         return false;
     }
-    const BITMAPINFO header = DibHeader(width, height, 24);
+    // The padding is part of the picture and turns with it.
+    const bool swap = SwapsSides(orientation);
+    const BITMAPINFO header = DibHeader(swap ? height : width, swap ? width : height, 24);
 
     void* bits = nullptr;
     HDC screen = GetDC(nullptr);
@@ -87,16 +107,34 @@ bool Decode(jpeg_decompress_struct& info, int targetWidth, int targetHeight, HBI
     JSAMPARRAY cmykRow = cmyk ? (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
                                                           info.output_width * 4, 1)
                               : nullptr;
+    // A picture stored upright is decoded straight into place; any other passes
+    // through a small band of rows that goes to its upright place whole, so the
+    // picture is never held twice. The band's rows are packed, which the library's
+    // own row arrays are not.
+    const size_t bandStride = static_cast<size_t>(info.output_width) * 3;
+    BYTE* band = orientation == 1 ? nullptr
+                                  : static_cast<BYTE*>((*info.mem->alloc_large)(reinterpret_cast<j_common_ptr>(&info),
+                                                                                JPOOL_IMAGE, bandStride * kBandRows));
+    int banded = 0, bandTop = 0;
+    auto placeBand = [&] {
+        PlaceRows(orientation, band, static_cast<int>(info.output_width), banded, bandTop, width, height,
+                  static_cast<BYTE*>(bits));
+        bandTop += banded;
+        banded = 0;
+    };
     const bool inverted = info.saw_Adobe_marker;
     const long stride = static_cast<long>(width) * 3;
     // The top row of the picture is the last row in memory.
     BYTE* row = static_cast<BYTE*>(bits) + (height - 1) * stride;
     while (info.output_scanline < info.output_height) {
-        JSAMPROW target = cmyk ? cmykRow[0] : row;
+        BYTE* out = band ? band + banded * bandStride : row;
+        JSAMPROW target = cmyk ? cmykRow[0] : out;
         if (jpeg_read_scanlines(&info, &target, 1) != 1) break;
-        if (cmyk) CmykToBgr(cmykRow[0], row, info.output_width, inverted);
+        if (cmyk) CmykToBgr(cmykRow[0], out, info.output_width, inverted);
         row -= stride;
+        if (band && ++banded == kBandRows) placeBand();
     }
+    if (band && banded) placeBand();
     jpeg_finish_decompress(&info);
     return true;
 }

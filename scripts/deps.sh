@@ -4,7 +4,7 @@
 GLIMMERDECK_PACKAGES=(
   g++ cmake ninja-build pkg-config
   libsdl2-dev libpixman-1-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
-  libjpeg62-turbo-dev libgif-dev libpng-dev
+  libjpeg62-turbo-dev libgif-dev libpng-dev libexif-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 # End-to-end tests on a real (virtual) X display.
