@@ -56,6 +56,11 @@ public:
     virtual void Raise() {}
     // Adds an event to the queue (test hooks, the single-instance channel).
     virtual void Push(const InputEvent& event) = 0;
+    // Adds an event that arrives when the clock reaches atMs (test hooks). A backend on a
+    // real clock takes it at once.
+    virtual void Schedule(const InputEvent& event, int64_t atMs) { Push(event); }
+    // Forgets input that has not been taken yet, scheduled input included (test hooks).
+    virtual void DropInput() {}
     // Thread-safe: makes a waiting WaitEvent return InputEvent::Wake soon (the
     // single-instance channel calls it from its own thread). A backend that never
     // blocks for real needs nothing here.

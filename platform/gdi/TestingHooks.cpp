@@ -76,14 +76,20 @@ int64_t LastPresentedPixels(RECT* bounds) {
 }
 
 namespace {
-void Push(InputEvent::Type type, int x, int y, int key, int delta) {
+InputEvent Event(InputEvent::Type type, int x, int y, int key, int delta) {
     InputEvent event;
     event.type = type;
     event.x = x;
     event.y = y;
     event.key = key;
     event.delta = delta;
-    CurrentBackend().Push(event);
+    return event;
+}
+void Push(InputEvent::Type type, int x, int y, int key, int delta) {
+    CurrentBackend().Push(Event(type, x, y, key, delta));
+}
+void Schedule(int64_t atMs, InputEvent::Type type, int x, int y, int key, int delta) {
+    CurrentBackend().Schedule(Event(type, x, y, key, delta), atMs);
 }
 }  // namespace
 
@@ -91,5 +97,15 @@ void PushPenDown(int x, int y) { Push(InputEvent::PenDown, x, y, 0, 0); }
 void PushPenUp(int x, int y) { Push(InputEvent::PenUp, x, y, 0, 0); }
 void PushKey(int virtualKey) { Push(InputEvent::Key, 0, 0, virtualKey, 0); }
 void PushWheel(int delta) { Push(InputEvent::Wheel, 0, 0, 0, delta); }
+
+void SchedulePenDown(uint64_t atMs, int x, int y) { Schedule(int64_t(atMs), InputEvent::PenDown, x, y, 0, 0); }
+void SchedulePenUp(uint64_t atMs, int x, int y) { Schedule(int64_t(atMs), InputEvent::PenUp, x, y, 0, 0); }
+void ScheduleTap(uint64_t atMs, int x, int y) {
+    SchedulePenDown(atMs, x, y);
+    SchedulePenUp(atMs, x, y);
+}
+void ScheduleKey(uint64_t atMs, int virtualKey) { Schedule(int64_t(atMs), InputEvent::Key, 0, 0, virtualKey, 0); }
+void ScheduleWheel(uint64_t atMs, int delta) { Schedule(int64_t(atMs), InputEvent::Wheel, 0, 0, 0, delta); }
+void ScheduleClose(uint64_t atMs) { Schedule(int64_t(atMs), InputEvent::Close, 0, 0, 0, 0); }
 
 }  // namespace testing_hooks

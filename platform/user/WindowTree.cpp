@@ -488,6 +488,7 @@ void ResetWindows() {
         if (Find(top)) break;  // refused to go: give up rather than loop
     }
     s.queue.clear();
+    CurrentBackend().DropInput();
     s.timers.clear();
     s.quit = false;
     s.capture = s.lastDownWindow = s.active = nullptr;

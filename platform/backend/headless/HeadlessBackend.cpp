@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <map>
 
 namespace platform {
 namespace {
@@ -37,6 +38,14 @@ public:
 
     bool WaitEvent(InputEvent& event, int64_t deadlineMs) override {
         if (PollEvent(event)) return true;
+        // The clock runs on to the next scheduled input when it comes before the deadline.
+        if (!scheduled_.empty() && (deadlineMs < 0 || scheduled_.begin()->first <= deadlineMs)) {
+            auto first = scheduled_.begin();
+            if (first->first > now_) now_ = first->first;
+            event = first->second;
+            scheduled_.erase(first);
+            return true;
+        }
         if (deadlineMs < 0) {
             // Nothing could ever arrive: fail the test instead of hanging it.
             std::fprintf(stderr,
@@ -50,10 +59,17 @@ public:
     }
 
     bool PollEvent(InputEvent& event) override {
-        if (queue_.empty()) return false;
-        event = queue_.front();
-        queue_.pop_front();
-        return true;
+        if (!queue_.empty()) {
+            event = queue_.front();
+            queue_.pop_front();
+            return true;
+        }
+        if (!scheduled_.empty() && scheduled_.begin()->first <= now_) {
+            event = scheduled_.begin()->second;
+            scheduled_.erase(scheduled_.begin());
+            return true;
+        }
+        return false;
     }
 
     int64_t Now() override { return now_; }
@@ -61,10 +77,17 @@ public:
         if (ms > 0) now_ += ms;
     }
     void Push(const InputEvent& event) override { queue_.push_back(event); }
+    // Events of the same time keep the order they were scheduled in.
+    void Schedule(const InputEvent& event, int64_t atMs) override { scheduled_.emplace(atMs, event); }
+    void DropInput() override {
+        queue_.clear();
+        scheduled_.clear();
+    }
     const char* Name() const override { return "headless"; }
 
 private:
     std::deque<InputEvent> queue_;
+    std::multimap<int64_t, InputEvent> scheduled_;
     int64_t now_ = 0;
 };
 

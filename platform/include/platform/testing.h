@@ -37,6 +37,20 @@ void PushPenUp(int x, int y);
 void PushKey(int virtualKey);
 void PushWheel(int delta);
 
+// Input that arrives when the virtual clock reaches atMs (milliseconds on VirtualTime's
+// clock; a time already past arrives at once). A loop waiting for messages runs the clock
+// on to it; it goes to the window under the point at that moment, so a script of taps can
+// be set up before calling code that opens windows and runs loops of its own. Events of
+// the same time arrive in the order they were scheduled, after pushed input.
+void SchedulePenDown(uint64_t atMs, int x, int y);
+void SchedulePenUp(uint64_t atMs, int x, int y);
+// Pen-down and pen-up at the same point and time.
+void ScheduleTap(uint64_t atMs, int x, int y);
+void ScheduleKey(uint64_t atMs, int virtualKey);
+void ScheduleWheel(uint64_t atMs, int delta);
+// The display window is closed at atMs.
+void ScheduleClose(uint64_t atMs);
+
 // Makes LoadLibraryW look for modules in folder only (null: the usual places).
 void SetModuleFolder(const char* folder);
 
@@ -49,8 +63,8 @@ void UseOnScreenMessageBox(bool onScreen);
 const char* DisplayTitle();
 // The display window was closed.
 void PushClose();
-// Destroys every window and forgets queued messages, timers and a pending quit, so
-// that each test starts from an empty desktop.
+// Destroys every window and forgets queued messages, timers, a pending quit and input
+// not taken yet (pushed or scheduled), so that each test starts from an empty desktop.
 void ResetWindows();
 
 // Turns the single-instance channel on or off for this process (headless: off).
