@@ -8,17 +8,26 @@
 #include <string>
 
 #include "TempFolder.h"
-#include "foundation/ModulePaths.h"
+#include "platform/kernel.h"
 
 struct ChildRun {
     int status;
     std::string output;
 };
 
+// This executable's path (the platform's call, so that every suite can run itself).
+inline std::string SelfPath() {
+    WCHAR wide[MAX_PATH];
+    char narrow[MAX_PATH * 3];
+    if (!GetModuleFileNameW(nullptr, wide, MAX_PATH)) return std::string();
+    if (WideCharToMultiByte(CP_ACP, 0, wide, -1, narrow, sizeof narrow, nullptr, nullptr) <= 0) return std::string();
+    return narrow;
+}
+
 inline ChildRun RunSelf(const std::string& prefix, const std::string& test) {
     TempFolder folder;
     std::string output = folder / "output.txt";
-    std::string command = prefix + " '" + GetModulePath() + "' --gtest_filter=" + test + " >'" + output + "' 2>&1";
+    std::string command = prefix + " '" + SelfPath() + "' --gtest_filter=" + test + " >'" + output + "' 2>&1";
     int status = std::system(command.c_str());
     std::ifstream in(output);
     std::stringstream text;

@@ -1,44 +1,52 @@
 #include "backend/Backend.h"
 
+#include "kernel/Paths.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace platform {
 namespace {
 
 struct BackendEntry {
     const char* name;
-    Backend* (*create)();
+    Backend* (*create)(std::string* whyNot);
 };
 
-// Tried in order when GLIMMERDECK_BACKEND does not name one.
+// The first entry is the default.
 const BackendEntry kBackends[] = {
     {"sdl", CreateSdlBackend},
     {"headless", CreateHeadlessBackend},
 };
 
+// The name the user started, as X11 programs name themselves in their messages.
+std::string ProgramName() {
+    std::string path = ExecutablePath();
+    size_t slash = path.rfind('/');
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    return name.empty() ? "glimmerdeck" : name;
+}
+
+// A program without its display cannot do what it was started for: say why and end
+// before any window or file is touched. Running on unseen would only hang or spin.
+[[noreturn]] void Refuse(const std::string& why) {
+    std::fprintf(stderr, "%s: %s\n", ProgramName().c_str(), why.c_str());
+    std::fflush(stderr);
+    std::exit(2);
+}
+
 Backend* Choose() {
     const char* wanted = std::getenv("GLIMMERDECK_BACKEND");
-    if (wanted && *wanted) {
-        for (const BackendEntry& entry : kBackends) {
-            if (std::strcmp(entry.name, wanted) == 0) {
-                if (Backend* backend = entry.create()) return backend;
-                std::fprintf(stderr, "glimmerdeck: the %s backend cannot start; using headless\n", wanted);
-                return CreateHeadlessBackend();
-            }
-        }
-        std::fprintf(stderr, "glimmerdeck: unknown backend '%s'; using headless\n", wanted);
-        return CreateHeadlessBackend();
-    }
+    if (!wanted || !*wanted) wanted = kBackends[0].name;
     for (const BackendEntry& entry : kBackends) {
-        if (Backend* backend = entry.create()) {
-            if (std::strcmp(entry.name, "headless") == 0 && entry.create != kBackends[0].create)
-                std::fprintf(stderr, "glimmerdeck: no display could be opened; running headless\n");
-            return backend;
-        }
+        if (std::strcmp(entry.name, wanted) != 0) continue;
+        std::string whyNot;
+        if (Backend* backend = entry.create(&whyNot)) return backend;
+        Refuse("cannot open a display (" + whyNot + "); set DISPLAY, or GLIMMERDECK_BACKEND=headless for tests");
     }
-    return CreateHeadlessBackend();
+    Refuse(std::string("unknown GLIMMERDECK_BACKEND '") + wanted + "' (sdl or headless)");
 }
 
 Backend*& Chosen() {

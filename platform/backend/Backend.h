@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace platform {
 
@@ -68,15 +69,17 @@ public:
     virtual const char* Name() const = 0;
 };
 
-// The backend of this process, chosen on first use from GLIMMERDECK_BACKEND
-// ("headless" or "sdl"; unset: sdl when a display opens, else headless).
+// The backend of this process, chosen on first use from GLIMMERDECK_BACKEND ("sdl",
+// the default, or "headless"). When the chosen one cannot start, or the name is
+// unknown, the process ends with status 2 after one line on standard error.
 Backend& CurrentBackend();
 // Makes backend the process's backend before anything used one (benchmarks wrap a real
 // backend to time it); false when one was chosen already.
 bool InstallBackend(Backend* backend);
 
-// Entries of the backend table.
-Backend* CreateHeadlessBackend();
-Backend* CreateSdlBackend();  // null when no display can be opened
+// Entries of the backend table; null, with the reason in whyNot, when the backend
+// cannot start.
+Backend* CreateHeadlessBackend(std::string* whyNot = nullptr);
+Backend* CreateSdlBackend(std::string* whyNot = nullptr);
 
 }  // namespace platform

@@ -278,13 +278,33 @@ check empty '^messagebox closed 1$' "Return closes it"
 expect_exit "$demo_pid" 1 "the process exits with 1"
 
 echo "== no display"
+# Without a display (or with only SDL's drivers that show nothing) the program ends with
+# status 2 and one line saying why, before it runs or touches anything.
+mkdir -m 700 "$work/untouched"
+nodisplay() {  # nodisplay DESCRIPTION CAUSE ENV-ARGUMENTS...: CAUSE is part of what SDL said
+  local what=$1 cause=$2 status=0 err
+  shift 2
+  env "$@" XDG_RUNTIME_DIR="$work/untouched" timeout 10 "$bin/glimmerdeck-demo" "$samples" \
+    >"$work/nodisplay.out" 2>"$work/nodisplay.err" || status=$?
+  err=$(cat "$work/nodisplay.err")
+  if [ "$status" -eq 2 ] && [ "$(wc -l <"$work/nodisplay.err")" -eq 1 ] &&
+    [[ "$err" == "glimmerdeck-demo: cannot open a display (SDL: "*"$cause"*"); set DISPLAY, or GLIMMERDECK_BACKEND=headless for tests" ]] &&
+    [ ! -s "$work/nodisplay.out" ] && [ -z "$(ls -A "$work/untouched")" ]; then
+    pass "$what: status 2 and one line"
+  else
+    fail "$what: status $status, stdout '$(cat "$work/nodisplay.out")', stderr '$err'," \
+      "runtime folder '$(ls -A "$work/untouched")'"
+  fi
+}
+nodisplay "no DISPLAY" "x11" -u DISPLAY -u WAYLAND_DISPLAY -u GLIMMERDECK_BACKEND
+nodisplay "no DISPLAY with GLIMMERDECK_BACKEND=sdl" "x11" -u DISPLAY -u WAYLAND_DISPLAY GLIMMERDECK_BACKEND=sdl
+nodisplay "SDL's dummy driver" "its dummy video driver shows nothing" SDL_VIDEODRIVER=dummy
 status=0
-env -u DISPLAY -u WAYLAND_DISPLAY -u GLIMMERDECK_BACKEND timeout 10 "$bin/glimmerdeck-demo" "$work/empty" \
-  >"$work/nodisplay.out" 2>"$work/nodisplay.err" || status=$?
-grep -q 'no display could be opened; running headless' "$work/nodisplay.err" &&
-  pass "without a display the program says so and runs headless" || fail "no display: $(cat "$work/nodisplay.err")"
-[ "$status" -eq 1 ] && grep -q '^messagebox closed 1$' "$work/nodisplay.out" &&
-  pass "the headless message box returns at once" || fail "no display: exit status $status"
+env -u DISPLAY -u WAYLAND_DISPLAY GLIMMERDECK_BACKEND=headless timeout 10 "$bin/glimmerdeck-demo" "$work/empty" \
+  >"$work/headless.out" 2>"$work/headless.err" || status=$?
+[ "$status" -eq 1 ] && grep -q '^messagebox closed 1$' "$work/headless.out" &&
+  grep -q '^Glimmerdeck demo: No photos in this folder$' "$work/headless.err" &&
+  pass "GLIMMERDECK_BACKEND=headless runs without a display" || fail "headless: exit status $status"
 
 if [ "$failures" -ne 0 ]; then
   echo "e2e: $failures check(s) failed" >&2

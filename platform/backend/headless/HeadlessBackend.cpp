@@ -93,6 +93,6 @@ private:
 
 }  // namespace
 
-Backend* CreateHeadlessBackend() { return new HeadlessBackend; }
+Backend* CreateHeadlessBackend(std::string*) { return new HeadlessBackend; }
 
 }  // namespace platform

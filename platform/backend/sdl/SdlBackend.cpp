@@ -3,6 +3,7 @@
 // for our partial updates), and SDL input becomes pen, key and wheel events.
 #include "backend/Backend.h"
 #include "backend/sdl/SdlKeys.h"
+#include "backend/sdl/SdlVideo.h"
 
 #include <SDL.h>
 
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -42,21 +44,15 @@ public:
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
-    // Opens the display window; false when no display is available.
-    bool Start() {
+    // Opens the display window; false, with the reason in whyNot, when no display is available.
+    bool Start(std::string& whyNot) {
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
         SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
         SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-        // SDL falls back to drivers that show nothing; for us that means no display.
-        const char* driver = SDL_GetCurrentVideoDriver();
-        if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) {
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
-            return false;
-        }
+        if (!StartSdlVideo(whyNot)) return false;
 
         // Hidden until the first frame: a process that only hands over to a running
         // instance and ends never flashes a window.
@@ -64,20 +60,14 @@ public:
         int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
         if (!RequestedWindowSize(width_, height_)) {
             SDL_DisplayMode mode;
-            if (SDL_GetDesktopDisplayMode(0, &mode) != 0) {
-                SDL_QuitSubSystem(SDL_INIT_VIDEO);
-                return false;
-            }
+            if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return Fail(whyNot);
             width_ = mode.w;
             height_ = mode.h;
             x = y = 0;
             flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
         }
         window_ = SDL_CreateWindow("Glimmerdeck", x, y, width_, height_, flags);
-        if (!window_) {
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
-            return false;
-        }
+        if (!window_) return Fail(whyNot);
         wakeType_ = SDL_RegisterEvents(1);
         SDL_StopTextInput();
         start_ = SDL_GetTicks64();
@@ -200,6 +190,12 @@ public:
     const char* Name() const override { return "sdl"; }
 
 private:
+    // The destructor closes what was opened.
+    static bool Fail(std::string& whyNot) {
+        whyNot = std::string("SDL: ") + SDL_GetError();
+        return false;
+    }
+
     static bool Clip(const ScreenRect& in, const ScreenSurface& screen, SDL_Rect& out) {
         int left = std::max(in.x, 0), top = std::max(in.y, 0);
         int right = std::min(in.x + in.width, screen.width), bottom = std::min(in.y + in.height, screen.height);
@@ -343,9 +339,11 @@ private:
 
 }  // namespace
 
-Backend* CreateSdlBackend() {
+Backend* CreateSdlBackend(std::string* whyNot) {
     auto* backend = new SdlBackend;
-    if (!backend->Start()) {
+    std::string reason;
+    if (!backend->Start(reason)) {
+        if (whyNot) *whyNot = reason;
         delete backend;
         return nullptr;
     }

@@ -1,0 +1,13 @@
+// Starting SDL's video on a display that really shows something.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// Starts SDL's video subsystem on a real display (X11, Wayland, a console); SDL's
+// drivers that show nothing do not count. False, with the reason in whyNot, when none
+// opens.
+bool StartSdlVideo(std::string& whyNot);
+
+}  // namespace platform
