@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds a release build and starts the program on FOLDER (or on generated samples).
+# Builds a release build and starts the viewer on FOLDER, or on the generated samples.
 set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/deps.sh
@@ -8,17 +8,12 @@ ensure_packages "${GLIMMERDECK_PACKAGES[@]}"
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DGLIMMERDECK_BENCH=OFF >/dev/null
 cmake --build build-release -j"$(nproc)"
 
+if [ $# -eq 0 ]; then
+  set -- "$(pwd)/build-release/samples"
+fi
 bin=build-release/bin
 if [ -x "$bin/glimmerdeck" ]; then
   exec "$bin/glimmerdeck" "$@"
 fi
-# Until the viewer exists: the platform demo on the photos of FOLDER, or on the samples
-# the build generates.
-if [ -x "$bin/glimmerdeck-demo" ]; then
-  if [ $# -eq 0 ]; then
-    set -- "$(pwd)/build-release/samples"
-  fi
-  exec "$bin/glimmerdeck-demo" "$@"
-fi
-echo "Built what exists; running its tests."
-ctest --test-dir build-release -j"$(nproc)" --output-on-failure
+# Until the toolkit the viewer needs is complete: the platform demo.
+exec "$bin/glimmerdeck-demo" "$@"

@@ -166,7 +166,7 @@ by=$(((button[1] + button[3]) / 2))
 xdotool mousemove 400 500 mousedown 1 mousemove 600 500 mousemove "$bx" "$by" mouseup 1
 check full "^pendown 400,500 hwnd=$main$" "a drag starts on the main window"
 check full "^tap $bx,$by hwnd=$main$" "a drag ending on the button ends on the window where it began"
-check full 'photo .*/04-bars.bmp effect 39$' "a BMP photo is shown"
+check full 'photo .*/04-rings.jpg effect 39$' "a portrait JPEG is shown"
 grep -q '^command' "$work/full.out" && fail "a drag that ended on the button clicked it"
 xdotool key --delay 30 a z 0 7 F1 F5 F12 Home End Prior Next Insert Delete Tab BackSpace Up Down KP_Enter
 check full '^key 13$' "keys arrive"
@@ -175,7 +175,7 @@ want="65 90 48 55 112 116 123 36 35 33 34 45 46 9 8 38 40 13 "
 [ "$keys" = "$want" ] && pass "keys carry their virtual-key codes" || fail "keys: $keys, wanted $want"
 xdotool key Right
 check full '^key 39$' "Right is 39"
-check full 'photo .*/05-landscape.gif effect 39$' "Right brings the next photo, a GIF"
+check full 'photo .*/05-bars.bmp effect 39$' "Right brings the next photo, a BMP"
 xdotool click 4 click 5
 check full '^wheel 120$' "the wheel away from the user is +120"
 check full '^wheel -120$' "the wheel toward the user is -120"

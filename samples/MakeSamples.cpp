@@ -1,5 +1,5 @@
-// Writes a few generated photos into a folder: JPEGs of different shapes, one BMP and
-// one GIF. Their colours are laid out so that a test can tell from a few screen pixels
+// Writes a few generated photos into a folder: landscape and portrait JPEGs, one BMP
+// and one GIF. Their colours are laid out so that a test can tell from a few screen pixels
 // that the photo is shown (left half red, right half blue on the first one).
 //
 // usage: glimmerdeck-samples FOLDER
@@ -64,6 +64,23 @@ Picture Portrait(int w, int h) {
     Picture p(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) y < h / 2 ? p.Set(x, y, 30, 200, 60) : p.Set(x, y, 240, 220, 40);
+    return p;
+}
+
+// Portrait: rainbow rings around a point above the middle, on deep blue.
+Picture Rings(int w, int h) {
+    static const int colours[6][3] = {{230, 40, 40}, {240, 140, 30}, {240, 220, 40},
+                                      {50, 180, 70}, {40, 110, 230}, {140, 60, 200}};
+    Picture p(w, h);
+    double cx = w / 2.0, cy = h * 0.4, ring = w / 10.0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            int band = static_cast<int>(std::hypot(x - cx, y - cy) / ring);
+            if (band < 6)
+                p.Set(x, y, colours[band][0], colours[band][1], colours[band][2]);
+            else
+                p.Set(x, y, 20, 30, 90 + 60 * y / h);
+        }
     return p;
 }
 
@@ -187,8 +204,9 @@ int main(int argc, char** argv) {
     bool ok = WriteJpeg(Halves(1600, 1200), folder + "/01-halves.jpg") &&
               WriteJpeg(Landscape(2048, 1152), folder + "/02-landscape.jpg") &&
               WriteJpeg(Portrait(900, 1600), folder + "/03-portrait.jpg") &&
-              WriteBmp(Bars(640, 480), folder + "/04-bars.bmp") &&
-              WriteGif(Landscape(480, 320), folder + "/05-landscape.gif");
+              WriteJpeg(Rings(1080, 1440), folder + "/04-rings.jpg") &&
+              WriteBmp(Bars(640, 480), folder + "/05-bars.bmp") &&
+              WriteGif(Landscape(480, 320), folder + "/06-landscape.gif");
     if (!ok) std::fprintf(stderr, "%s: cannot write the samples into %s\n", argv[0], folder.c_str());
     return ok ? 0 : 1;
 }

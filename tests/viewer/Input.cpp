@@ -1,0 +1,109 @@
+// Taps on the edge zones, drags across the picture and keys, as the user makes them.
+#include "ViewerTest.h"
+
+#include <cstdio>
+
+#include "RunSelf.h"
+#include "viewer/Application.h"
+
+namespace {
+
+class Input : public ViewerTest {
+protected:
+    // Starts on a, b, c and runs the input scheduled by script, then Escape; the story
+    // after the first photo.
+    std::vector<std::string> After(const std::function<void()>& script) {
+        Reset();
+        std::remove(SettingsPath().c_str());  // a slide show switched on stays off
+        script();
+        Key(VK_ESCAPE);
+        EXPECT_EQ(0, Run(album));
+        std::vector<std::string> told = story;
+        if (!told.empty() && told.front() == "start a.jpg") told.erase(told.begin());
+        return told;
+    }
+    void SetUp() override {
+        ViewerTest::SetUp();
+        album = Folder("album", {{"a.jpg", 0xC02020}, {"b.jpg", 0x20C020}, {"c.jpg", 0x2020C0}});
+    }
+    std::string album;
+};
+
+
+
+// Run on 240x320 here and on 320x240 in a child run: the bands are a tenth of the longer
+// side wide either way.
+TEST_F(Input, EdgeZones) {
+    const int w = testing_hooks::ScreenWidth(), h = testing_hooks::ScreenHeight(), e = 32;
+    struct Case {
+        int x, y;
+        Lines story;
+    } cases[] = {
+        {e - 1, e - 1, {"FolderClick", "chooser", "ExitClick"}},
+        {e, e, {"ExitClick"}},
+        {w - e + 1, 0, {"ExitClick"}},  // the Escape after it is never taken
+        {w - e, 0, {"First a.jpg 42", "ExitClick"}},
+        {w - 1, h - 1, {"TimerClick", "Next b.jpg 0", "ExitClick"}},
+        {0, h - 1, {"FileClick", "chooser", "ExitClick"}},
+        {0, h - e + 1, {"FileClick", "chooser", "ExitClick"}},
+        {0, h / 2, {"Prev c.jpg 40", "ExitClick"}},
+        {e - 1, h / 2, {"Prev c.jpg 40", "ExitClick"}},
+        {w - 1, h / 2, {"Next b.jpg 39", "ExitClick"}},
+        {w - e + 1, h / 2, {"Next b.jpg 39", "ExitClick"}},
+        {w - e, h / 2, {"ExitClick"}},
+        {w / 2, 0, {"First a.jpg 42", "ExitClick"}},
+        {w / 2, h - 1, {"Last c.jpg 41", "ExitClick"}},
+        {w / 2, h - e, {"ExitClick"}},
+        {w / 2, h / 2, {"ExitClick"}},
+    };
+    for (const Case& c : cases) {
+        Lines story = After([&] {
+            Tap(c.x, c.y);
+            if (c.story[0] == "FolderClick" || c.story[0] == "FileClick") Tap(w - 25, 10);  // Cancel
+        });
+        EXPECT_EQ(c.story, story) << w << "x" << h << " tap at " << c.x << "," << c.y;
+    }
+    if (!ChildArgument() && w == 240) {
+        testing_hooks::SetExecutablePath(nullptr);  // the test program itself runs again
+        ChildRun turned = RunSelf("GLIMMERDECK_CHILD=1 GLIMMERDECK_SCREEN=320x240", "Input.EdgeZones");
+        EXPECT_EQ(0, turned.status) << turned.output;
+        EXPECT_NE(std::string::npos, turned.output.find("[  PASSED  ] 1 test")) << turned.output;
+    }
+}
+
+TEST_F(Input, DragsAcrossThePicture) {
+    struct Case {
+        int fromX, fromY, toX, toY;
+        Lines story;
+    } cases[] = {
+        {200, 160, 40, 160, {"Next b.jpg 39", "ExitClick"}},   // to the left
+        {40, 160, 200, 160, {"Prev c.jpg 40", "ExitClick"}},   // to the right
+        {120, 60, 120, 260, {"First a.jpg 42", "ExitClick"}},  // downwards
+        {120, 260, 120, 60, {"Last c.jpg 41", "ExitClick"}},   // upwards
+        {100, 160, 160, 160, {"ExitClick"}},  // two tenths: a tap in the centre
+        // Across and down at once: a tap where the pen was lifted, the bottom-right corner.
+        {120, 160, 235, 315, {"TimerClick", "Next b.jpg 0", "ExitClick"}},
+    };
+    for (const Case& c : cases) {
+        Lines story = After([&] { Drag(c.fromX, c.fromY, c.toX, c.toY); });
+        EXPECT_EQ(c.story, story) << c.fromX << "," << c.fromY << " to " << c.toX << "," << c.toY;
+    }
+}
+
+TEST_F(Input, Keys) {
+    struct Case {
+        int key;
+        Lines story;
+    } cases[] = {
+        {VK_UP, {"Prev c.jpg 40", "ExitClick"}},
+        {VK_DOWN, {"Next b.jpg 39", "ExitClick"}},
+        {VK_LEFT, {"ExitClick"}},
+        {VK_RIGHT, {"ExitClick"}},
+        {'N', {"ExitClick"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.story, After([&] { Key(c.key); })) << c.key;
+    // Escape leaves the loop with the window still there.
+    EXPECT_TRUE(IsWindow(MainWindow.GetHandle()));
+}
+
+}  // namespace

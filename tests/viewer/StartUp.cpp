@@ -1,0 +1,138 @@
+// Start-up: one instance, which folder is shown, the chooser and the exit status.
+#include "ViewerTest.h"
+
+#include <cstdio>
+#include <fstream>
+
+#include "viewer/Application.h"
+
+namespace {
+
+class StartUp : public ViewerTest {
+protected:
+    // A tap on the chooser's Cancel button, at the right of the strip above the list.
+    void CancelChooser() { Tap(testing_hooks::ScreenWidth() - 25, 10); }
+};
+
+TEST_F(StartUp, FolderComesFromTheSettingsThenTheCommandLineThenTheProgramsFolder) {
+    std::string album = Folder("album", {{"a.jpg", 0xC02020}});
+    std::string other = Folder("other", {{"o.jpg", 0x2020C0}});
+    std::string empty = Folder("empty", {});
+    const std::string none = "\x01";  // no settings file
+    struct Case {
+        std::string settingsFolder;
+        std::string commandLine;
+        std::string shown;  // the folder shown; empty: the chooser opens (and is cancelled)
+    } cases[] = {
+        {album, other, album},
+        {none, other, other},
+        {"", other, other},  // an empty folder setting counts as none
+        {none, "", program},
+        {empty, other, ""},  // settings folder without photos: chooser, not the command line
+        {none, "\"" + other + "\"", ""},  // the quotes are part of the path
+        {none, other + "/missing", ""},
+        {"garbage", other, other},  // a file that is no document
+    };
+    Folder("prog", {{"p.jpg", 0x20C020}});
+    for (const Case& c : cases) {
+        Reset();
+        std::remove(SettingsPath().c_str());
+        if (c.settingsFolder == "garbage") {
+            std::ofstream(SettingsPath()) << "no settings here";
+        } else if (c.settingsFolder != none) {
+            WriteSettings(c.settingsFolder, "0");
+        }
+        if (c.shown.empty()) CancelChooser();
+        Key(VK_ESCAPE);
+        int status = Run(c.commandLine);
+        std::string what = "settings '" + c.settingsFolder + "', command line '" + c.commandLine + "'";
+        if (c.shown.empty()) {
+            EXPECT_EQ(1, status) << what;
+            EXPECT_EQ(std::vector<std::string>{"chooser"}, story) << what;
+            EXPECT_EQ("", errors) << what;  // no message for a cancelled chooser
+            continue;
+        }
+        EXPECT_EQ(0, status) << what;
+        EXPECT_STREQ(c.shown.c_str(), CurrentFolder.GetText()) << what;
+        ASSERT_GE(story.size(), 1u) << what;
+        EXPECT_EQ(0u, story[0].rfind("start ", 0)) << what;
+        EXPECT_EQ(Document(c.shown, 0), ReadSettings()) << what;
+    }
+}
+
+TEST_F(StartUp, FirstPhotoIsShownWithItsPathAsTitleUntilEscape) {
+    std::string album = Folder("album", {{"b.jpg", 0x2020C0}, {"a.jpg", 0xC02020}});
+    Key(VK_ESCAPE);
+    EXPECT_EQ(0, Run(album));
+    EXPECT_EQ((std::vector<std::string>{"start a.jpg", "ExitClick"}), story);
+    EXPECT_EQ(album + "/a.jpg", Title());
+    EXPECT_TRUE(SameColour(0xC02020, Middle())) << std::hex << Middle();
+    // The loop ended on the quit message; the window is still there.
+    EXPECT_TRUE(IsWindow(MainWindow.GetHandle()));
+    EXPECT_EQ(testing_hooks::ScreenWidth(), MainImage.GetWidth());
+    EXPECT_EQ(testing_hooks::ScreenHeight(), MainImage.GetHeight());
+}
+
+TEST_F(StartUp, ChooserPicksTheFolderToShow) {
+    std::string album = Folder("album", {{"a.jpg", 0xC02020}});
+    // In the program's folder: up to the temporary folder, into "album", take it.
+    Tap(120, ChooserRow(1));
+    Tap(120, ChooserRow(2));
+    Tap(120, ChooserRow(0));
+    Key(VK_ESCAPE);
+    EXPECT_EQ(0, Run(""));
+    EXPECT_EQ((std::vector<std::string>{"chooser", "start a.jpg", "ExitClick"}), story);
+    EXPECT_STREQ(album.c_str(), CurrentFolder.GetText());
+    EXPECT_EQ(Document(album, 0), ReadSettings());
+}
+
+TEST_F(StartUp, ChosenFolderWithoutPhotosEndsWithAMessageAndOne) {
+    Tap(120, ChooserRow(0));  // the program's folder, which has no photos
+    EXPECT_EQ(1, Run(""));
+    EXPECT_EQ(std::vector<std::string>{"chooser"}, story);
+    EXPECT_NE(std::string::npos, errors.find("No photos in this folder")) << errors;
+    EXPECT_NE(std::string::npos, errors.find("Glimmerdeck")) << errors;
+    EXPECT_FALSE(std::ifstream(SettingsPath()).good());
+}
+
+TEST_F(StartUp, ARunningInstanceIsBroughtForwardAndNothingIsRead) {
+    std::string album = Folder("album", {{"a.jpg", 0xC02020}});
+    WriteSettings(album, "5");
+    std::string before = ReadSettings();
+    MainWindow.Create("Glimmerdeck");  // as the first instance's main window
+    EXPECT_EQ(0, Run(album));
+    EXPECT_TRUE(story.empty());
+    EXPECT_EQ(0, PhotoList.GetCount());
+    EXPECT_EQ(0, SlideShowTimeOut);
+    EXPECT_EQ(before, ReadSettings());
+}
+
+TEST_F(StartUp, SlideShowIntervalIsReadAndTheSettingsRewritten) {
+    std::string album = Folder("album", {{"a.jpg", 0xC02020}});
+    struct Case {
+        std::string timeOut;  // "-": no attribute
+        int interval;
+    } cases[] = {{"5", 5}, {"0", 0}, {"-5", -5}, {"abc", 0}, {" 7x", 7}, {"-", 0}};
+    for (const Case& c : cases) {
+        Reset();
+        if (c.timeOut == "-") {
+            std::ofstream(SettingsPath()) << "<Config>\n <Photos Folder=\"" << album << "\" />\n <Other A=\"1\" />\n</Config>\n";
+        } else {
+            WriteSettings(album, c.timeOut);
+        }
+        Start("");
+        EXPECT_EQ(c.interval, SlideShowTimeOut) << c.timeOut;
+        // Only the two settings are left, the interval as read.
+        EXPECT_EQ(Document(album, c.interval), ReadSettings()) << c.timeOut;
+    }
+}
+
+TEST_F(StartUp, FolderWithMarkupCharactersSurvivesTheSettingsFile) {
+    std::string album = Folder("Tom & Jerry's \"<best>\"", {{"a.jpg", 0xC02020}});
+    Start(album);
+    Reset();
+    Start("");
+    EXPECT_STREQ(album.c_str(), CurrentFolder.GetText());
+}
+
+}  // namespace

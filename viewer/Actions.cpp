@@ -1,0 +1,58 @@
+#include "viewer/Actions.h"
+
+#include "toolkit/cwCommonDialog.h"
+#include "viewer/Application.h"
+#include "viewer/Handlers.h"
+#include "viewer/Navigation.h"
+#include "viewer/Settings.h"
+
+namespace {
+
+// The interval a switched-on slide show gets.
+constexpr int kSlideShowSeconds = 3;
+
+}  // namespace
+
+bool FileClick() {
+    MainLog.Log(LOG_DEBUG, "FileClick");
+    cwCommonDialog dialog;
+    cString chosen(dialog.ChooseFile("Select photo to view", ".JPG"));
+    if (chosen.IsEmpty()) return true;
+    // The chooser's loop deactivated and reactivated the main window, which restarted a
+    // running slide show: it must stop along with the interval.
+    SlideShowTimeOut = 0;
+    MainWindow.SetTimer(nullptr, 0);
+    PhotoList.Append(chosen);
+    return Last(0);
+}
+
+bool FolderClick() {
+    MainLog.Log(LOG_DEBUG, "FolderClick");
+    cwCommonDialog dialog;
+    cString chosen(dialog.ChooseFolder("Select folder with photos", CurrentFolder.GetText()));
+    if (chosen.IsEmpty()) return true;
+    cList backup;
+    for (int index = 0; index < PhotoList.GetCount(); ++index) backup.Append(PhotoList.GetAt(index));
+    if (ScanPhotos(chosen.GetText())) return First(0);
+    for (int index = 0; index < backup.GetCount(); ++index) PhotoList.Append(backup.GetAt(index));
+    return true;
+}
+
+bool TimerClick() {
+    MainLog.Log(LOG_DEBUG, "TimerClick");
+    if (SlideShowTimeOut > 0) {
+        SlideShowTimeOut = -SlideShowTimeOut;
+        MainWindow.SetTimer(nullptr, 0);
+    } else {
+        SlideShowTimeOut = kSlideShowSeconds;
+        MainWindow.SetTimer(WindowTimer, kSlideShowSeconds);
+    }
+    SaveSettings();
+    return true;
+}
+
+bool ExitClick() {
+    MainLog.Log(LOG_DEBUG, "ExitClick");
+    PostMessageW(MainWindow.GetHandle(), WM_QUIT, 0, 0);
+    return true;
+}

@@ -1,0 +1,12 @@
+#include "viewer/Application.h"
+
+// Defined together so they are constructed in this order and destroyed in reverse.
+cList PhotoList;
+cString CurrentFolder;
+cwWindow MainWindow("cwWindow");
+cwImage MainImage;
+cObject MainLog("Main");
+
+int CurrentIndex = 0;
+int SlideShowTimeOut = 0;
+int TimerEffect = 0;

@@ -1,0 +1,26 @@
+// The handlers the entry registers on the main window and on its picture control.
+// Each returns true (handled).
+#pragma once
+
+#include "toolkit/cwImage.h"
+#include "toolkit/cwWindow.h"
+
+// Taps on the bands along the screen's edges, one tenth of its longer side wide.
+bool WindowClick(cwWindow* window, int x, int y);
+// Escape ends the program, Up and Down show the previous and next photo.
+bool WindowKeyDown(cwWindow* window, int key);
+bool WindowDestroy(cwWindow* window);
+// Keeps the picture control over the whole client area.
+bool WindowResize(cwWindow* window, int width, int height);
+// Makes the main window full screen and starts a slide show that is on.
+bool WindowActivate(cwWindow* window);
+// Stops the slide show's timer while another window is in front.
+bool WindowDeActivate(cwWindow* window);
+// One slide-show step: the next photo with the next effect in turn.
+bool WindowTimer(cwWindow* window);
+
+bool ImageClick(cwImage* image, int x, int y);
+// A drag to the left shows the next photo, to the right the previous one.
+bool ImageDragX(cwImage* image, int delta);
+// A drag downwards shows the first photo, upwards the last one.
+bool ImageDragY(cwImage* image, int delta);

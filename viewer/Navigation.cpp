@@ -1,0 +1,60 @@
+#include "viewer/Navigation.h"
+
+#include "foundation/ScanFolder.h"
+#include "viewer/Application.h"
+#include "viewer/Settings.h"
+
+namespace {
+
+// The groups of the list, in the order they are shown.
+const char* const kPhotoSuffixes[] = {".JPG", ".BMP", ".GIF"};
+
+}  // namespace
+
+bool ScanPhotos(const char* folder) {
+    PhotoList.Clear();
+    for (const char* suffix : kPhotoSuffixes) {
+        cList& found = ScanFolder(folder, suffix, true, false);
+        for (int index = 0; index < found.GetCount(); ++index) PhotoList.Append(found.GetAt(index));
+    }
+    if (PhotoList.GetCount() == 0) return false;
+    CurrentFolder = folder;
+    SaveSettings();
+    return true;
+}
+
+void LoadPhoto() {
+    const char* path = PhotoList.GetAt(CurrentIndex).GetText();
+    MainImage.Picture.Load(path, MainImage.GetWidth(), MainImage.GetHeight());
+    MainWindow.SetTitle(path);
+}
+
+bool ShowPhoto(int effect) {
+    LoadPhoto();
+    MainImage.Show(effect);
+    return true;
+}
+
+bool First(int effect) {
+    MainLog.Log(LOG_DEBUG, "First");
+    CurrentIndex = 0;
+    return ShowPhoto(effect);
+}
+
+bool Last(int effect) {
+    MainLog.Log(LOG_DEBUG, "Last");
+    CurrentIndex = PhotoList.GetCount() - 1;
+    return ShowPhoto(effect);
+}
+
+bool Prev(int effect) {
+    MainLog.Log(LOG_DEBUG, "Prev");
+    CurrentIndex = CurrentIndex - 1 < 0 ? PhotoList.GetCount() - 1 : CurrentIndex - 1;
+    return ShowPhoto(effect);
+}
+
+bool Next(int effect) {
+    MainLog.Log(LOG_DEBUG, "Next");
+    CurrentIndex = CurrentIndex + 1 >= PhotoList.GetCount() ? 0 : CurrentIndex + 1;
+    return ShowPhoto(effect);
+}

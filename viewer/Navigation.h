@@ -1,0 +1,19 @@
+// The photo list and moving through it.
+#pragma once
+
+// Refills PhotoList from folder: JPEG, then BMP, then GIF files, each group in the
+// platform's order. On success sets CurrentFolder and saves the settings; false, with
+// the list empty and nothing else changed, when the folder has no photo.
+bool ScanPhotos(const char* folder);
+// Loads the photo at CurrentIndex for the picture control's size and puts its path in
+// the main window's title; whether the photo could be decoded is not looked at.
+void LoadPhoto();
+// LoadPhoto, then brings the picture on with the transition effect; true.
+bool ShowPhoto(int effect);
+
+// Show the first, last, previous or next photo with the effect, wrapping at the ends.
+// Always true; PhotoList must not be empty.
+bool First(int effect);
+bool Last(int effect);
+bool Prev(int effect);
+bool Next(int effect);

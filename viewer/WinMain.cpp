@@ -1,0 +1,81 @@
+// The program entry: one instance, the folder to show, the main window and its loop.
+#include <cstdlib>
+#include <cstring>
+
+#include "foundation/Convert.h"
+#include "foundation/ModulePaths.h"
+#include "platform/windows.h"
+#include "platform/winmain.h"
+#include "toolkit/cwCommonDialog.h"
+#include "viewer/Application.h"
+#include "viewer/Handlers.h"
+#include "viewer/Navigation.h"
+#include "viewer/Settings.h"
+
+namespace {
+
+// The main window's class, which is also how a second instance finds the first.
+const char kProgramName[] = "Glimmerdeck";
+
+// Turning photos to the screen's orientation suits a handheld; a desktop monitor does
+// not turn, so GLIMMERDECK_AUTOROTATE=0 turns it off.
+bool AutoRotateWanted() {
+    const char* setting = std::getenv("GLIMMERDECK_AUTOROTATE");
+    return !setting || std::strcmp(setting, "0") != 0;
+}
+
+// The main window with the picture control that fills it, showing the first photo.
+void BuildMainWindow() {
+    MainWindow.Create(kProgramName);
+    MainWindow.SetKeyDownHandler(WindowKeyDown);
+    MainWindow.SetDestroyHandler(WindowDestroy);
+    MainWindow.SetResizeHandler(WindowResize);
+    MainWindow.SetClickHandler(WindowClick);
+    MainWindow.SetActivateHandler(WindowActivate);
+    MainWindow.SetDeactivateHandler(WindowDeActivate);
+
+    MainImage.Create(&MainWindow);
+    MainWindow.AddChild(&MainImage);
+    MainImage.SetAutoRotate(AutoRotateWanted());
+    MainImage.SetClickHandler(ImageClick);
+    MainImage.SetDragYHandler(ImageDragY);
+    MainImage.SetDragXHandler(ImageDragX);
+    // The control has no size yet: the photo is decoded for the screen and painted
+    // fitted once the window is full screen.
+    LoadPhoto();
+}
+
+}  // namespace
+
+int WinMain(HINSTANCE, HINSTANCE, LPWSTR commandLine, int) {
+    MainLog.Log(LOG_DEBUG, "Starting");
+    // The whole text is one folder path: not split at blanks, quotes kept.
+    cString command(WideToNarrow(commandLine));
+
+    HWND previous = FindWindowW(NarrowToWide(kProgramName), nullptr);
+    if (previous) {
+        SetForegroundWindow(previous);
+        MainLog.Log(LOG_DEBUG, "Activating previous instance");
+        return 0;
+    }
+
+    cString folder;
+    ReadSettings(folder);
+    if (folder.IsEmpty() && !command.IsEmpty()) folder = command;
+    if (folder.IsEmpty()) folder = GetModuleFolder(nullptr);
+
+    if (!ScanPhotos(folder.GetText())) {
+        cwCommonDialog dialog;
+        folder = dialog.ChooseFolder("Select folder to view", nullptr);
+    }
+    if (folder.IsEmpty()) return 1;
+    if (!ScanPhotos(folder.GetText())) {
+        MessageBoxW(nullptr, u"No photos in this folder", u"Glimmerdeck", MB_OK);
+        return 1;
+    }
+
+    BuildMainWindow();
+    MainWindow.Run();
+    MainLog.Log(LOG_DEBUG, "Terminating");
+    return 0;
+}
