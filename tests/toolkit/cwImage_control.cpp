@@ -98,6 +98,11 @@ TEST_F(ImageControl, TheGridDecidesBetweenTapAndDrags) {
                            LogLine(image, LOG_DEBUG, c.rule));
         EXPECT_EQ(image.DownPosition, DWORD(MAKELPARAM(c.x0, c.y0)));
     }
+    // A control sized to nothing still judges a pen-up.
+    image.Move(0, 0, 0, 0);
+    Journal().calls.clear();
+    SendMessageW(image.GetHandle(), WM_LBUTTONUP, 0, MAKELPARAM(3, 4));
+    EXPECT_EQ(Journal().calls.size(), 1u);
 }
 
 TEST_F(ImageControl, EmptySlotsAndRefusedTapsFallBackToTheSystemProcedure) {

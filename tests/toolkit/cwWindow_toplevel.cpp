@@ -91,13 +91,16 @@ bool Quit(cwWindow*, int) {
 
 TEST_F(TopLevel, TheTimerTicksEveryPeriodCanBeReplacedAndStopped) {
     struct Case {
+        int seconds;
         OnTick onTick;
         std::vector<uint64_t> ticks;  // ms after the start, up to 10 s
     };
     const Case cases[] = {
-        {OnTick::Nothing, {3000, 6000, 9000}},
-        {OnTick::Faster, {3000, 4000, 5000, 6000, 7000, 8000, 9000, 10000}},
-        {OnTick::Stop, {3000}},
+        {3, OnTick::Nothing, {3000, 6000, 9000}},
+        {3, OnTick::Faster, {3000, 4000, 5000, 6000, 7000, 8000, 9000, 10000}},
+        {3, OnTick::Stop, {3000}},
+        // Longer than 32 bits of milliseconds: held at the longest, not wrapped to 672 ms.
+        {4294968, OnTick::Nothing, {}},
     };
     for (const Case& c : cases) {
         testing_hooks::ResetWindows();
@@ -107,12 +110,12 @@ TEST_F(TopLevel, TheTimerTicksEveryPeriodCanBeReplacedAndStopped) {
         onTick = c.onTick;
         ticks.clear();
         uint64_t start = VirtualTime();
-        window.SetTimer(Tick, 3);
+        window.SetTimer(Tick, c.seconds);
         ScheduleKey(start + 10000 + 1, 'Q');
         window.Run();
         std::vector<uint64_t> relative;
         for (uint64_t t : ticks) relative.push_back(t - start);
-        EXPECT_EQ(relative, c.ticks) << int(c.onTick);
+        EXPECT_EQ(relative, c.ticks) << c.seconds << " s, " << int(c.onTick);
     }
 }
 
