@@ -147,6 +147,7 @@ esac
 check full 'photo .*/01-halves.jpg effect 0$' "the first photo is shown"
 [ "$(xdotool getwindowname "$wid")" = "Glimmerdeck demo" ] && pass "the display's title is the active window's text" ||
   fail "display title: $(xdotool getwindowname "$wid")"
+sleep 0.3  # the photo reaches the display when the program next waits
 shot "$wid" "$work/full.png"
 expect_colour "$work/full.png" 720 600 220 30 30 "the photo's red half is on the X screen"
 expect_colour "$work/full.png" 1200 600 30 40 220 "the photo's blue half is on the X screen"
@@ -276,6 +277,152 @@ shot "$wid" "$work/empty.png"
 xdotool key Return
 check empty '^messagebox closed 1$' "Return closes it"
 expect_exit "$demo_pid" 1 "the process exits with 1"
+
+# ---- The viewer itself, when the toolkit it needs is complete ----
+if [ -x "$bin/glimmerdeck" ]; then
+# A program folder of its own, so the checks own its settings file.
+prog=$work/prog
+mkdir "$prog"
+cp "$bin/glimmerdeck" "$bin/libplatform.so" "$bin/imgdecmp.so" "$bin/aygshell.so" "$prog/"
+settings=$prog/glimmerdeck.cfg
+
+# viewer NAME [ENV=VALUE...] -- [ARGUMENT]: starts the viewer with its trace of level 2
+# (line-buffered) in $work/NAME.out; its pid in $viewer_pid.
+viewer() {
+  local name=$1 vars=()
+  shift
+  while [ $# -gt 0 ] && [ "$1" != "--" ]; do vars+=("$1"); shift; done
+  shift
+  env GLIMMERDECK_LOGMASK=2 "${vars[@]}" stdbuf -oL "$prog/glimmerdeck" "$@" >"$work/$name.out" 2>"$work/$name.err" &
+  viewer_pid=$!
+  pids+=("$viewer_pid")
+}
+
+# title WINDOW TEXT DESCRIPTION: waits (at most 5 s) for the display window's title.
+title() {
+  local got=""
+  for _ in $(seq 100); do
+    got=$(xdotool getwindowname "$1" 2>/dev/null || true)
+    [ "$got" = "$2" ] && { pass "$3"; return 0; }
+    sleep 0.05
+  done
+  fail "$3: the title is '$got', wanted '$2'"
+}
+
+# saved FOLDER TIMEOUT DESCRIPTION: waits for the settings file's exact text.
+saved() {
+  local want
+  want=$(printf '<Config>\n <Photos Folder="%s" />\n <SlideShow TimeOut="%s" />\n</Config>' "$1" "$2")
+  for _ in $(seq 100); do
+    [ "$(cat "$settings" 2>/dev/null)" = "$want" ] && { pass "$3"; return 0; }
+    sleep 0.05
+  done
+  fail "$3: the settings file holds '$(cat "$settings" 2>/dev/null)'"
+}
+
+tap() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
+drag() { xdotool mousemove --window "$1" "$2" "$3" mousedown 1 mousemove --window "$1" "$4" "$5" mouseup 1; }
+
+echo "== viewer: the samples on a 240x320 screen"
+viewer v GLIMMERDECK_SCREEN=240x320 -- "$samples"
+check v 'Main\.[0-9]+\]\*DEBUG\*:WindowActivate$' "the viewer starts"
+wid=$(window_of "$viewer_pid")
+title "$wid" "$samples/01-halves.jpg" "the first photo's path is the title"
+saved "$samples" 0 "the start writes the settings"
+sleep 0.3
+shot "$wid" "$work/v.png"
+# The landscape photo is turned to the portrait screen: its left (red) half at the bottom.
+expect_colour "$work/v.png" 120 60 30 40 220 "the turned photo's blue half is at the top"
+expect_colour "$work/v.png" 120 260 220 30 30 "and its red half at the bottom"
+last=$samples/06-landscape.gif
+steps=(
+  "tap 235 160|$samples/02-landscape.jpg|the right edge shows the next photo"
+  "tap 4 160|$samples/01-halves.jpg|the left edge the previous one"
+  "tap 4 160|$last|the previous of the first is the last"
+  "tap 235 160|$samples/01-halves.jpg|the next of the last is the first"
+  "tap 120 316|$last|the bottom edge shows the last"
+  "tap 120 4|$samples/01-halves.jpg|the top edge the first"
+  "drag 200 160 40 160|$samples/02-landscape.jpg|a drag to the left shows the next photo"
+  "drag 40 160 200 160|$samples/01-halves.jpg|a drag to the right the previous"
+  "drag 120 260 120 60|$last|a drag upwards the last"
+  "drag 120 60 120 260|$samples/01-halves.jpg|a drag downwards the first"
+  "key Down|$samples/02-landscape.jpg|Down shows the next photo"
+  "key Up|$samples/01-halves.jpg|Up the previous"
+  "tap 4 4|Select folder with photos|the top-left corner opens the folder chooser"
+  "tap 215 10|$samples/01-halves.jpg|Cancel closes it"
+)
+for step in "${steps[@]}"; do
+  IFS='|' read -r action want what <<<"$step"
+  read -r -a words <<<"$action"
+  case ${words[0]} in
+    tap) tap "$wid" "${words[1]}" "${words[2]}" ;;
+    drag) drag "$wid" "${words[1]}" "${words[2]}" "${words[3]}" "${words[4]}" ;;
+    key) xdotool key "${words[1]}" ;;
+  esac
+  title "$wid" "$want" "$what"
+done
+
+echo "== viewer: slide show"
+tap "$wid" 235 316
+saved "$samples" 3 "the bottom-right corner switches the slide show on and saves 3"
+title "$wid" "$samples/02-landscape.jpg" "the slide show shows the next photo"
+tap "$wid" 235 316
+saved "$samples" -3 "switched off, -3 is saved"
+
+echo "== viewer: idle, a second instance, Escape"
+sleep 1
+before=$(cpu_ticks "$viewer_pid")
+sleep 2
+after=$(cpu_ticks "$viewer_pid")
+[ $((after - before)) -le 2 ] && pass "the idle viewer costs $((after - before)) clock ticks of CPU in 2 s" ||
+  fail "the idle viewer used $((after - before)) clock ticks of CPU in 2 s"
+second_status=0
+GLIMMERDECK_LOGMASK=2 timeout -k 2 20 "$prog/glimmerdeck" "$work/empty" >"$work/v2.out" 2>&1 || second_status=$?
+[ "$second_status" -eq 0 ] && grep -q 'Activating previous instance' "$work/v2.out" &&
+  pass "a second instance brings the first forward and ends with 0" ||
+  fail "second instance: status $second_status, $(cat "$work/v2.out")"
+saved "$samples" -3 "the second instance left the settings alone"
+xdotool key Escape
+check v 'Main\.[0-9]+\]\*DEBUG\*:Terminating$' "Escape ends the viewer"
+expect_exit "$viewer_pid" 0 "with status 0"
+
+echo "== viewer: closing the display window"
+viewer close -- "$samples"
+wid=$(window_of "$viewer_pid")
+title "$wid" "$samples/01-halves.jpg" "full screen, the remembered folder"
+"$bin/glimmerdeck-xclose" "$wid"
+expect_exit "$viewer_pid" 0 "closing the display window ends the viewer with 0"
+
+echo "== viewer: a remembered folder without photos, the chooser"
+printf '<Config>\n <Photos Folder="%s" />\n <SlideShow TimeOut="0" />\n</Config>\n' "$work/empty" >"$settings"
+viewer cancel GLIMMERDECK_SCREEN=240x320 -- "$samples"
+wid=$(window_of "$viewer_pid")
+title "$wid" "Select folder to view" "the chooser opens, not the command line's folder"
+first_pid=$viewer_pid
+# Still choosing: there is no main window to find, so a second start runs on its own.
+viewer cancel2 GLIMMERDECK_SCREEN=240x320 -- "$samples"
+wid2=$(window_of "$viewer_pid")
+title "$wid2" "Select folder to view" "a second start during the chooser runs its own chooser"
+tap "$wid2" 215 10
+expect_exit "$viewer_pid" 1 "its Cancel ends it with 1"
+tap "$wid" 215 10
+expect_exit "$first_pid" 1 "Cancel ends the first with 1"
+[ -s "$work/cancel.err" ] && fail "a cancelled chooser wrote: $(cat "$work/cancel.err")" ||
+  pass "no message after a cancelled chooser"
+
+viewer none GLIMMERDECK_SCREEN=240x320 -- "$samples"
+wid=$(window_of "$viewer_pid")
+title "$wid" "Select folder to view" "the chooser opens in the program's folder"
+shot "$wid" "$work/chooser.png"
+tap "$wid" 120 32
+sleep 0.5
+shot "$wid" "$work/none.png"
+changed=$(compare -metric AE "$work/chooser.png" "$work/none.png" null: 2>&1 | cut -d' ' -f1 || true)
+[ "$changed" -gt 2000 ] 2>/dev/null && pass "a folder without photos brings a message" ||
+  fail "no message drawn ($changed pixels changed)"
+xdotool key Return
+expect_exit "$viewer_pid" 1 "after it the viewer ends with 1"
+fi
 
 echo "== no display"
 # Without a display (or with only SDL's drivers that show nothing) the program ends with
