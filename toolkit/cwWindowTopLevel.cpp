@@ -3,6 +3,9 @@
 
 #include "foundation/Convert.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 // The system window colour, as a brush value.
@@ -13,6 +16,13 @@ constexpr UINT_PTR kTimerId = 1;
 constexpr UINT kRedrawAll = RDW_INVALIDATE | RDW_INTERNALPAINT | RDW_ALLCHILDREN;
 
 typedef BOOL (*FullScreenEntry)(HWND window, DWORD flags);
+
+// A period of seconds as the timer takes it. The interval comes from the settings file:
+// one longer than the timer can hold (about 49 days) is held at the longest, instead of
+// wrapping round to a short one.
+UINT Milliseconds(int seconds) {
+    return UINT(std::clamp<int64_t>(int64_t(seconds) * 1000, 0, std::numeric_limits<UINT>::max()));
+}
 
 }  // namespace
 
@@ -53,7 +63,7 @@ void cwWindow::SetTitle(const char* text) {
 void cwWindow::SetTimer(EventHandler handler, int seconds) {
     TimerHandler = handler;
     if (handler)
-        ::SetTimer(Handle, kTimerId, UINT(seconds * 1000), nullptr);
+        ::SetTimer(Handle, kTimerId, Milliseconds(seconds), nullptr);
     else
         KillTimer(Handle, kTimerId);
 }

@@ -1,0 +1,131 @@
+#include "toolkit/cwImage.h"
+
+#include "pictures/Transitions.h"
+#include "toolkit/ControlClass.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+ControlClass ImageClass{u"STATIC", u"ZK_Image", cwImage::WindowProc, false, nullptr};
+
+// The gesture grid is ten cells across and ten down.
+constexpr int kGridCells = 10;
+// More cells than this along one axis make a drag.
+constexpr int kTapCells = 2;
+
+// The grid cell of a position along a side. Rounds down, so a pen lifted beyond the
+// left or top edge lands in a negative cell; a side of no length counts as one pixel.
+int Cell(int position, int side) {
+    int scaled = position * kGridCells;
+    side = std::max(side, 1);
+    return scaled >= 0 ? scaled / side : -((side - 1 - scaled) / side);
+}
+
+}  // namespace
+
+cwImage::cwImage()
+    : cwWindow("cwImage"), DownPosition(0), ClickHandler(nullptr), DragXHandler(nullptr), DragYHandler(nullptr) {}
+
+void cwImage::Register() { ImageClass.Register(this); }
+
+void cwImage::Create(cwWindow* parent) {
+    HWND handle = ImageClass.Create(this, parent, WS_CHILD | WS_VISIBLE | SS_BITMAP);
+    BindObject(handle, this);
+    ClickHandler = nullptr;
+}
+
+void cwImage::Show(int effect) {
+    if (!IsVisible()) cwWindow::Show();
+    Log(LOG_TRACE, "Show %d", effect);
+    HDC screen = GetDCEx(Handle, nullptr, DCX_CACHE);
+    int width = GetWidth();
+    int height = GetHeight();
+    HDC rendering = Picture.Render(Handle, width, height);
+    PlayTransition(screen, rendering, width, height, effect);
+    ReleaseDC(Handle, screen);
+    RedrawWindow(Handle, nullptr, nullptr, RDW_INVALIDATE);
+}
+
+void cwImage::TakePen() { SetWindowLongW(Handle, GWL_STYLE, GetWindowLongW(Handle, GWL_STYLE) | SS_NOTIFY); }
+
+void cwImage::SetClickHandler(TapHandler handler) {
+    ClickHandler = handler;
+    TakePen();
+}
+
+void cwImage::SetDragXHandler(DragHandler handler) {
+    DragXHandler = handler;
+    TakePen();
+}
+
+void cwImage::SetDragYHandler(DragHandler handler) {
+    DragYHandler = handler;
+    TakePen();
+}
+
+LRESULT cwImage::Paint(HWND hwnd) {
+    if (!GetUpdateRect(hwnd, nullptr, FALSE) || !IsVisible()) return 0;
+    Log(LOG_TRACE, "Message:Paint");
+    PAINTSTRUCT paint;
+    HDC target = BeginPaint(hwnd, &paint);
+    const RECT& r = paint.rcPaint;
+    HDC rendering = Picture.Render(Handle, GetWidth(), GetHeight());
+    Log(LOG_TRACE, "Paint %d %d %d %d", int(r.left), int(r.top), int(r.right), int(r.bottom));
+    // Only the update rectangle is copied.
+    BitBlt(target, r.left, r.top, r.right - r.left, r.bottom - r.top, rendering, r.left, r.top, SRCCOPY);
+    EndPaint(hwnd, &paint);
+    return 0;
+}
+
+LRESULT cwImage::Gesture(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+    Log(LOG_DEBUG, "Up %x", unsigned(lParam));
+    int width = GetWidth();
+    int height = GetHeight();
+    int x = PenX(lParam);
+    int y = PenY(lParam);
+    int dx = Cell(x, width) - Cell(PenX(DownPosition), width);
+    int dy = Cell(y, height) - Cell(PenY(DownPosition), height);
+    bool acrossX = std::abs(dx) > kTapCells;
+    bool acrossY = std::abs(dy) > kTapCells;
+
+    if (DragXHandler && acrossX && !acrossY) {
+        Log(LOG_DEBUG, "DragX");
+        DragXHandler(this, dx);
+        return 0;
+    }
+    if (DragYHandler && !acrossX && acrossY) {
+        Log(LOG_DEBUG, "DragY");
+        DragYHandler(this, dy);
+        return 0;
+    }
+    if (ClickHandler && !acrossX && !acrossY) {
+        Log(LOG_DEBUG, "Click");
+        ClickHandler(this, x, y);
+        return 0;
+    }
+    // Diagonal movements, and drags nobody takes, count as a tap where the pen was lifted.
+    Log(LOG_DEBUG, "DefaultClick");
+    if (ClickHandler && ClickHandler(this, x, y)) return 0;
+    return ImageClass.Default(hwnd, WM_LBUTTONUP, wParam, lParam);
+}
+
+LRESULT cwImage::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    cwImage* image = BoundObject<cwImage>(hwnd);
+    if (!image) return ImageClass.Default(hwnd, message, wParam, lParam);
+    switch (message) {
+        case WM_PAINT: return image->Paint(hwnd);
+        case WM_SIZE: InvalidateRect(hwnd, nullptr, FALSE); return 0;
+        case WM_LBUTTONDOWN:
+            // A disabled control swallows the pen and keeps its last pen-down.
+            if (!image->IsEnabled()) return 0;
+            image->DownPosition = DWORD(lParam);
+            image->Log(LOG_TRACE, "Down %x", unsigned(lParam));
+            return ImageClass.Default(hwnd, message, wParam, lParam);
+        case WM_LBUTTONUP:
+            if (!image->IsEnabled()) return 0;
+            return image->Gesture(hwnd, wParam, lParam);
+        default: return ImageClass.Default(hwnd, message, wParam, lParam);
+    }
+}
