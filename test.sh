@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds and runs every test twice: a normal build, then one with AddressSanitizer
-# and UndefinedBehaviorSanitizer where any report fails the run.
+# and UndefinedBehaviorSanitizer where any report fails the run; then each fuzz target
+# a fixed number of runs from its seeds, under the same sanitizers.
 set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/deps.sh
-ensure_packages "${GLIMMERDECK_PACKAGES[@]}" "${GLIMMERDECK_E2E_PACKAGES[@]}"
+ensure_packages "${GLIMMERDECK_PACKAGES[@]}" "${GLIMMERDECK_E2E_PACKAGES[@]}" "${GLIMMERDECK_FUZZ_PACKAGES[@]}"
 
 jobs=$(nproc)
 here=$(pwd)
@@ -22,6 +23,12 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1:detect_stac
 export LSAN_OPTIONS="suppressions=$here/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 ctest --test-dir build-asan -j"$jobs" --output-on-failure --timeout 600
+
+echo "== fuzz regression =="
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLIMMERDECK_FUZZ=ON \
+  -DGLIMMERDECK_SANITIZE=ON -DGLIMMERDECK_TESTS=OFF -DGLIMMERDECK_BENCH=OFF >/dev/null
+cmake --build build-fuzz -j"$jobs" --target fuzz
+fuzz/run.sh build-fuzz 20000
 
 if [ -x tests/e2e/run.sh ]; then
   echo "== end-to-end on a real display =="

@@ -28,7 +28,11 @@ const int kBandRows = 16;
 const int kExifMarker = JPEG_APP0 + 1;
 
 // The decoded size never exceeds this many pixels, whatever the file claims.
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+const long long kMaxPixels = 1000LL * 1000;  // fuzzing: every run stays fast, the refusal is still reached
+#else
 const long long kMaxPixels = 256LL * 1000 * 1000;
+#endif
 const long kDecoderMemory = 512L * 1024 * 1024;
 
 int ScaleDenominator(int ratio) {

@@ -9,6 +9,8 @@ GLIMMERDECK_PACKAGES=(
 )
 # End-to-end tests on a real (virtual) X display.
 GLIMMERDECK_E2E_PACKAGES=(xvfb xdotool imagemagick x11-utils)
+# Fuzz targets: Clang with libFuzzer and the sanitizers' run-time libraries.
+GLIMMERDECK_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 # Benchmark references: djpeg and ImageMagick.
 GLIMMERDECK_BENCH_PACKAGES=(libjpeg-turbo-progs imagemagick)
 

@@ -2,6 +2,7 @@
 // temporary folder, and pixel readers for bitmaps and device contexts.
 #pragma once
 
+#include "ImageFiles.h"
 #include "TempFolder.h"
 #include "platform/testing.h"
 #include "platform/windows.h"
@@ -15,16 +16,8 @@
 
 namespace fixtures {
 
-using Bytes = std::vector<uint8_t>;
-// 0x00RRGGBB of the pixel at column x, row y counted from the top.
-using PixelFunction = std::function<uint32_t(int x, int y)>;
-
 // Writes bytes as name in folder; the file's path.
 std::string WriteBytes(const TempFolder& folder, const std::string& name, const Bytes& bytes);
-
-enum class JpegKind { Colour, Grey, AdobeCmyk, Ycck, PlainCmyk };
-// A baseline JPEG of the picture; CMYK kinds store the colour with no black ink.
-Bytes MakeJpeg(int width, int height, const PixelFunction& pixel, JpegKind kind = JpegKind::Colour, int quality = 95);
 
 // The pixels of a bitmap or of the top-left width x height of a DC, top row first.
 std::vector<uint32_t> ReadBitmap(HBITMAP bitmap, int& width, int& height);

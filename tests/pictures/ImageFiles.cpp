@@ -1,6 +1,10 @@
 #include "ImageFiles.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include <gif_lib.h>
+#include <jpeglib.h>
 
 namespace fixtures {
 namespace {
@@ -56,6 +60,51 @@ Bytes EncodeRow(int width, int y, const BmpForm& form, const std::vector<uint32_
 }
 
 }  // namespace
+
+Bytes MakeJpeg(int width, int height, const PixelFunction& pixel, JpegKind kind, int quality) {
+    jpeg_compress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = width;
+    info.image_height = height;
+    bool cmyk = kind == JpegKind::AdobeCmyk || kind == JpegKind::Ycck || kind == JpegKind::PlainCmyk;
+    info.input_components = kind == JpegKind::Grey ? 1 : cmyk ? 4 : 3;
+    info.in_color_space = kind == JpegKind::Grey ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_RGB;
+    jpeg_set_defaults(&info);
+    if (kind == JpegKind::Ycck) jpeg_set_colorspace(&info, JCS_YCCK);
+    if (kind == JpegKind::PlainCmyk) info.write_Adobe_marker = FALSE;
+    jpeg_set_quality(&info, quality, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<JSAMPLE> row(static_cast<size_t>(width) * info.input_components);
+    while (info.next_scanline < info.image_height) {
+        int y = static_cast<int>(info.next_scanline);
+        for (int x = 0; x < width; x++) {
+            uint32_t c = pixel(x, y);
+            int r = (c >> 16) & 255, g = (c >> 8) & 255, b = c & 255;
+            JSAMPLE* s = &row[static_cast<size_t>(x) * info.input_components];
+            if (kind == JpegKind::Grey) {
+                s[0] = static_cast<JSAMPLE>(g);
+            } else if (!cmyk) {
+                s[0] = r, s[1] = g, s[2] = b;
+            } else if (kind == JpegKind::PlainCmyk) {
+                s[0] = 255 - r, s[1] = 255 - g, s[2] = 255 - b, s[3] = 0;  // ink amounts
+            } else {
+                s[0] = r, s[1] = g, s[2] = b, s[3] = 255;  // Adobe's inverted form
+            }
+        }
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    Bytes out(buffer, buffer + size);
+    jpeg_destroy_compress(&info);
+    std::free(buffer);
+    return out;
+}
 
 void Put16(Bytes& bytes, size_t at, uint32_t value) {
     bytes[at] = value & 255;

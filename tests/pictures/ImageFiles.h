@@ -1,12 +1,23 @@
-// BMP and GIF files written byte by byte (or with giflib's encoder) for the decoder tests.
+// JPEG, BMP and GIF files made by code (libjpeg's and giflib's encoders, BMP byte by
+// byte). Free of the test framework, so the fuzz seeds are made by the same code.
 #pragma once
 
-#include "Fixtures.h"
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <vector>
 
 namespace fixtures {
 
+using Bytes = std::vector<uint8_t>;
+// 0x00RRGGBB of the pixel at column x, row y counted from the top.
+using PixelFunction = std::function<uint32_t(int x, int y)>;
 // Which colour of the palette each pixel has.
 using IndexFunction = std::function<int(int x, int y)>;
+
+enum class JpegKind { Colour, Grey, AdobeCmyk, Ycck, PlainCmyk };
+// A baseline JPEG of the picture; CMYK kinds store the colour with no black ink.
+Bytes MakeJpeg(int width, int height, const PixelFunction& pixel, JpegKind kind = JpegKind::Colour, int quality = 95);
 
 struct BmpForm {
     int bits;                 // 1, 4, 8, 16, 24 or 32

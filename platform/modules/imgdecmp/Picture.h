@@ -8,7 +8,11 @@
 namespace imgdecmp {
 
 // Sources above this many pixels are refused before anything is allocated.
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+constexpr long long kMaxPixels = 1000LL * 1000;  // fuzzing: every run stays fast, the refusal is still reached
+#else
 constexpr long long kMaxPixels = 256LL * 1000 * 1000;
+#endif
 
 struct PictureView {
     int width = 0;

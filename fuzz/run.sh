@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Regression run: each fuzz target a fixed number of times from its seed corpus, with a
+# fixed random seed. fuzz/run.sh BUILD_DIR [RUNS [TARGET...]]
+set -euo pipefail
+build=$(cd "$1" && pwd)
+runs=${2:-20000}
+shift $(($# < 2 ? $# : 2))
+targets=("$@")
+[ ${#targets[@]} -eq 0 ] && targets=(settings jpeg imgdecmp log encoding instance)
+
+failed=0
+for target in "${targets[@]}"; do
+  corpus="$build/fuzz-corpus/$target"
+  rm -rf "$corpus"
+  "$build/bin/fuzz_seeds" "$target" "$corpus"
+  log="$build/fuzz-$target.log"
+  if (cd "$build" && "$build/bin/fuzz_$target" -runs="$runs" -seed=1 -max_len=4096 -timeout=20 \
+        -close_fd_mask=3 -print_final_stats=1 "$corpus" >"$log" 2>&1); then
+    echo "fuzz_$target: $(grep -o 'Done [0-9]* runs in [0-9]* second(s)' "$log" || echo done)"
+  else
+    echo "fuzz_$target: FAILED (see $log)"
+    tail -n 40 "$log"
+    failed=$((failed + 1))
+  fi
+done
+echo "$(( ${#targets[@]} - failed )) passed, $failed failed"
+[ "$failed" -eq 0 ]
