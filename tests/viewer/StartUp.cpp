@@ -2,6 +2,7 @@
 #include "ViewerTest.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 #include "viewer/Application.h"
@@ -133,6 +134,28 @@ TEST_F(StartUp, FolderWithMarkupCharactersSurvivesTheSettingsFile) {
     Reset();
     Start("");
     EXPECT_STREQ(album.c_str(), CurrentFolder.GetText());
+}
+
+TEST_F(StartUp, PhotosTurnToTheScreenUnlessAutoRotateIsOff) {
+    std::string album = Folder("album", {{"wide.jpg", 0xC02020}});  // landscape, the screen portrait
+    struct Case {
+        const char* setting;  // null: unset
+        bool turned;
+    } cases[] = {{nullptr, true}, {"1", true}, {"0", false}};
+    for (const Case& c : cases) {
+        Reset();
+        if (c.setting) {
+            setenv("GLIMMERDECK_AUTOROTATE", c.setting, 1);
+        } else {
+            unsetenv("GLIMMERDECK_AUTOROTATE");
+        }
+        Start(album);
+        // Turned, the photo fills the screen; as it is, black bands lie above and below.
+        uint32_t top = testing_hooks::ScreenPixel(testing_hooks::ScreenWidth() / 2, 10);
+        EXPECT_EQ(c.turned, SameColour(0xC02020, top)) << (c.setting ? c.setting : "unset") << std::hex << " " << top;
+        EXPECT_EQ(!c.turned, top == 0) << (c.setting ? c.setting : "unset");
+    }
+    unsetenv("GLIMMERDECK_AUTOROTATE");
 }
 
 }  // namespace
