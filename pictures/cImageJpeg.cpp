@@ -146,7 +146,7 @@ bool Decode(jpeg_decompress_struct& info, int targetWidth, int targetHeight, HBI
 }  // namespace
 
 bool cImage::LoadJpeg(const char* path, int targetWidth, int targetHeight) {
-    FILE* file = std::fopen(path, "rb");
+    FILE* file = OpenFileForReading(path);  // a FIFO named .jpg must not block the loop
     if (!file) return false;
 
     jpeg_decompress_struct info;

@@ -6,6 +6,7 @@
 #include <random>
 #include <string>
 
+#include "platform/kernel.h"
 #include "settings/cXMLNode.h"
 
 namespace {
@@ -170,7 +171,8 @@ cXMLNode* cXMLNode::ParseDocument(cString text) {
 
 cXMLNode* cXMLNode::Load(cString path) {
     cObject logger("cXMLNode");
-    FILE* file = std::fopen(path.GetText(), "r");
+    // Only a regular file: a FIFO or device under the settings name must not stop the start.
+    FILE* file = OpenFileForReading(path.GetText());
     if (!file) {
         logger.Log(LOG_ERROR, "Cannot open %s", path.GetText());
         return nullptr;

@@ -8,6 +8,7 @@
 
 #include "kernel/Handles.h"
 #include "kernel/Paths.h"
+#include "kernel/RegularFile.h"
 #include "platform/kernel.h"
 #include "platform/testing.h"
 
@@ -34,17 +35,8 @@ HANDLE CreateFileW(LPCWSTR fileName, DWORD access, DWORD shareMode, void* securi
     }
     std::string path;
     if (!platform::ToNativePath(fileName, path)) return INVALID_HANDLE_VALUE;
-    int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0) {
-        SetLastError(platform::ErrorFromErrno(errno));
-        return INVALID_HANDLE_VALUE;
-    }
-    struct stat status;
-    if (fstat(descriptor, &status) != 0 || S_ISDIR(status.st_mode)) {
-        close(descriptor);
-        SetLastError(ERROR_ACCESS_DENIED);
-        return INVALID_HANDLE_VALUE;
-    }
+    int descriptor = platform::OpenRegularFile(path.c_str());
+    if (descriptor < 0) return INVALID_HANDLE_VALUE;
     return platform::NewHandle(platform::HandleKind::File, new OpenFile{descriptor});
 }
 

@@ -2,6 +2,7 @@
 // missing decoder module.
 #include "Fixtures.h"
 #include "ImageFiles.h"
+#include "SpecialFiles.h"
 #include "WideText.h"
 #include "pictures/cImage.h"
 #include "platform/testing.h"
@@ -107,12 +108,20 @@ TEST_F(LoadTest, AMissingFileFailsAndTheOldPictureIsGone) {
     }
 }
 
-TEST_F(LoadTest, AFolderIsNotAPhoto) {
+// Folders and FIFOs under photo names fail at once: a FIFO without a writer must not
+// hold the loop in its open.
+TEST_F(LoadTest, WhatIsNotAFileIsNotAPhoto) {
     std::filesystem::create_directory((folder / "dir.bmp"));
     std::filesystem::create_directory((folder / "dir.jpg"));
+    GuardedFifo jpegFifo(folder / "pipe.jpg"), bmpFifo(folder / "pipe.bmp");
+    ASSERT_TRUE(jpegFifo.Made() && bmpFifo.Made());
     cImage image;
-    EXPECT_FALSE(image.Load((folder / "dir.bmp").c_str(), 240, 320));
-    EXPECT_FALSE(image.Load((folder / "dir.jpg").c_str(), 240, 320));
+    for (const char* name : {"dir.bmp", "dir.jpg", "pipe.jpg", "pipe.bmp"}) {
+        EXPECT_FALSE(image.Load((folder / name).c_str(), 240, 320)) << name;
+        EXPECT_EQ(image.Bitmap, nullptr) << name;
+    }
+    EXPECT_FALSE(jpegFifo.Rescued()) << "the JPEG loader waited on a FIFO";
+    EXPECT_FALSE(bmpFifo.Rescued()) << "the loader waited on a FIFO";
 }
 
 // A broken JPEG must not end the viewer: the load fails, nothing is left behind, and

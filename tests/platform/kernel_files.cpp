@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "SpecialFiles.h"
 #include "TempFolder.h"
 #include "WideText.h"
 #include "platform/testing.h"
@@ -92,6 +93,52 @@ TEST(Files, OpeningFailsCleanly) {
         EXPECT_EQ(c.error, GetLastError()) << c.name;
     }
     EXPECT_EQ(0, testing_hooks::LiveFiles());
+}
+
+// Whatever a photo folder holds under a photo's name, opening it never waits: only a
+// regular file opens, through a handle or the C runtime.
+TEST(Files, OnlyRegularFilesOpen) {
+    TempFolder folder;
+    GuardedFifo fifo(folder / "pipe.jpg");
+    SocketFile socketFile(folder / "socket.jpg");
+    ASSERT_TRUE(fifo.Made() && socketFile.Made());
+    std::filesystem::create_symlink("/dev/null", folder / "device.bmp");
+    struct Case {
+        const char* name;
+        std::string path;
+        DWORD error;
+    } cases[] = {
+        {"FIFO", fifo.Path(), ERROR_NOT_SUPPORTED},
+        {"device", folder / "device.bmp", ERROR_NOT_SUPPORTED},
+        {"socket", folder / "socket.jpg", ERROR_NOT_SUPPORTED},
+        {"folder", folder.MakeFolder("folder.jpg"), ERROR_ACCESS_DENIED},
+    };
+    for (const Case& c : cases) {
+        SetLastError(0);
+        HANDLE handle = OpenForReading(c.path);
+        EXPECT_EQ(INVALID_HANDLE_VALUE, handle) << c.name;
+        EXPECT_EQ(c.error, GetLastError()) << c.name;
+        if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+        SetLastError(0);
+        FILE* file = OpenFileForReading(c.path.c_str());
+        EXPECT_EQ(nullptr, file) << c.name;
+        EXPECT_EQ(c.error, GetLastError()) << c.name;
+        if (file) std::fclose(file);
+    }
+    EXPECT_FALSE(fifo.Rescued()) << "an open waited on the FIFO";
+    EXPECT_EQ(0, testing_hooks::LiveFiles());
+
+    // A regular file reads as usual, without the non-blocking flag of the open.
+    FILE* file = OpenFileForReading(folder.Write("photo.jpg", "bytes").c_str());
+    ASSERT_NE(nullptr, file);
+    EXPECT_EQ(0, fcntl(fileno(file), F_GETFL) & O_NONBLOCK);
+    char read[8] = {};
+    EXPECT_EQ(5u, std::fread(read, 1, sizeof read, file));
+    EXPECT_STREQ("bytes", read);
+    std::fclose(file);
+    SetLastError(0);
+    EXPECT_EQ(nullptr, OpenFileForReading((folder / "missing.jpg").c_str()));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_FILE_NOT_FOUND), GetLastError());
 }
 
 TEST(Files, OtherHandlesAreNotFiles) {

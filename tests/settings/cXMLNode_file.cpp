@@ -10,6 +10,7 @@
 
 #include "LogCapture.h"
 #include "RunSelf.h"
+#include "SpecialFiles.h"
 #include "TempFolder.h"
 #include "settings/cXMLNode.h"
 
@@ -76,6 +77,8 @@ TEST(SettingsFile, AwkwardValuesSurvive) {
 
 TEST(SettingsFile, LoadFailures) {
     TempFolder folder;
+    GuardedFifo fifo(folder / "fifo.cfg");  // would hold the start for good in its open
+    ASSERT_TRUE(fifo.Made());
     struct Case {
         const char* name;
         std::string path;
@@ -86,6 +89,7 @@ TEST(SettingsFile, LoadFailures) {
         {"empty", folder.Write("empty.cfg"), nullptr},
         {"no element", folder.Write("words.cfg", "no element here\n"), nullptr},
         {"broken", folder.Write("broken.cfg", "<Config>\n <Photos Folder=\"x\" />\n"), "Parse error in "},
+        {"FIFO", fifo.Path(), "Cannot open "},
     };
     for (const Case& c : cases) {
         cXMLNode* loaded = nullptr;
@@ -97,6 +101,7 @@ TEST(SettingsFile, LoadFailures) {
             EXPECT_NE(std::string::npos, log.find(std::string("]*ERROR*:") + c.logged)) << c.name << log;
         }
     }
+    EXPECT_FALSE(fifo.Rescued()) << "Load waited on a FIFO";
     std::unique_ptr<cXMLNode> first(cXMLNode::Load(cString(folder.Write("two.cfg", "<A x=\"1\" />\n<B />\n").c_str())));
     ASSERT_TRUE(first);
     EXPECT_STREQ("<A x=\"1\" />\n", first->ToString());

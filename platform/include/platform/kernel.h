@@ -4,6 +4,7 @@
 
 #include "platform/types.h"
 
+#include <stdio.h>
 #include <strings.h>
 
 // ---- errors ----
@@ -14,6 +15,7 @@
 #define ERROR_INVALID_HANDLE 6
 #define ERROR_NOT_ENOUGH_MEMORY 8
 #define ERROR_NO_MORE_FILES 18
+#define ERROR_NOT_SUPPORTED 50
 #define ERROR_INVALID_PARAMETER 87
 #define ERROR_INSUFFICIENT_BUFFER 122
 #define ERROR_MOD_NOT_FOUND 126
@@ -60,7 +62,9 @@ BOOL FreeLibrary(HMODULE module);
 #define FILE_ATTRIBUTE_NORMAL 0x00000080
 #define INVALID_FILE_SIZE 0xFFFFFFFFu
 
-// Opens an existing file for reading (GENERIC_READ, OPEN_EXISTING only); fails on folders.
+// Opens an existing regular file for reading (GENERIC_READ, OPEN_EXISTING only): a folder
+// fails with ERROR_ACCESS_DENIED; a FIFO, device or socket fails at once with
+// ERROR_NOT_SUPPORTED instead of waiting on it.
 HANDLE CreateFileW(LPCWSTR fileName, DWORD access, DWORD shareMode, void* security, DWORD disposition,
                    DWORD flags, HANDLE templateFile);
 // 0xFFFFFFFF when the size does not fit 32 bits (and highSize is null) or the handle is bad.
@@ -69,6 +73,10 @@ DWORD GetFileSize(HANDLE file, LPDWORD highSize);
 BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD toRead, LPDWORD read, void* overlapped);
 // Closes a file handle; FALSE with ERROR_INVALID_HANDLE for anything else.
 BOOL CloseHandle(HANDLE object);
+
+// The C runtime's fopen(path, "rb") for what CreateFileW would open: a regular file only,
+// refused at once as CreateFileW refuses the rest. Null with the last error set.
+FILE* OpenFileForReading(const char* path);
 
 // Sizes are not listed (that would cost a look at every file); GetFileSize gives them.
 typedef struct {
