@@ -1,9 +1,6 @@
 // The settings document as text, and as a file.
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <random>
 #include <string>
 
 #include "platform/kernel.h"
@@ -64,14 +61,6 @@ void Unescape(char* text) {
 constexpr int kMaxNesting = 1000;
 // Nesting of the element whose content is being read (one thread reads at a time).
 int nesting = 0;
-
-// A name beside path for the new text, so the old file stays until the new one is whole.
-std::string TemporaryBeside(const std::string& path) {
-    static std::mt19937 random(std::random_device{}());
-    char suffix[32];
-    std::snprintf(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned>(random()));
-    return path + suffix;
-}
 
 }  // namespace
 
@@ -190,37 +179,10 @@ cXMLNode* cXMLNode::Load(cString path) {
 }
 
 bool cXMLNode::Save(cString path) {
-    std::string target = path.GetText();
-    // A link to the settings file keeps pointing at it: the file it names is replaced.
-    std::error_code error;
-    if (std::filesystem::is_symlink(target, error)) {
-        std::filesystem::path resolved = std::filesystem::canonical(target, error);
-        if (!error) target = resolved.string();
-    }
-    // A file that exists but may not be written (read-only, a folder) is left alone. No
-    // path at all names no file: nothing is written, not even a temporary file.
-    if (FILE* existing = std::fopen(target.c_str(), "r+")) {
-        std::fclose(existing);
-    } else if (errno != ENOENT || target.empty()) {
-        Log(LOG_ERROR, "Cannot open %s", path.GetText());
-        return false;
-    }
-    std::string temporary = TemporaryBeside(target);
-    FILE* file = std::fopen(temporary.c_str(), "wx");
-    if (!file) {
-        Log(LOG_ERROR, "Cannot open %s", path.GetText());
-        return false;
-    }
+    // The platform writes the new text beside the old file and renames it over it once
+    // whole, so a failed save, or a crash in the middle of one, keeps the old settings.
     const char* text = ToString();
-    size_t length = std::strlen(text);
-    bool written = std::fwrite(text, 1, length, file) == length;
-    written = std::fflush(file) == 0 && written;
-    written = std::fclose(file) == 0 && written;
-    // Only a whole file takes the old one's place.
-    if (!written || std::rename(temporary.c_str(), target.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        Log(LOG_ERROR, "Cannot write %s", path.GetText());
-        return false;
-    }
-    return true;
+    if (ReplaceFileContents(path.GetText(), text, std::strlen(text))) return true;
+    Log(LOG_ERROR, GetLastError() == ERROR_WRITE_FAULT ? "Cannot write %s" : "Cannot open %s", path.GetText());
+    return false;
 }

@@ -115,13 +115,41 @@ TEST(SettingsFile, SaveReplacesWholeFileAndLeavesNothingBehind) {
     int files = 0;
     for (auto& entry : std::filesystem::directory_iterator(folder.Path())) files += entry.is_regular_file();
     EXPECT_EQ(1, files);
+}
 
-    // Through a link, the file it names is replaced and the link stays.
-    std::string link = folder / "link.cfg";
-    std::filesystem::create_symlink(path, link);
-    EXPECT_TRUE(Settings("/through link", "1")->Save(cString(link.c_str())));
-    EXPECT_TRUE(std::filesystem::is_symlink(link));
-    EXPECT_NE(std::string::npos, ReadAll(path).find("/through link"));
+// The file keeps what its user gave it: its mode, and the links that lead to it.
+TEST(SettingsFile, SaveKeepsTheModeAndTheLinks) {
+    using std::filesystem::perms;
+    TempFolder folder;
+    for (perms mode : {perms::owner_read | perms::owner_write,
+                       perms::owner_read | perms::owner_write | perms::group_read | perms::group_write |
+                           perms::others_read}) {
+        std::string path = folder.Write("Slides.cfg", "old");
+        std::filesystem::permissions(path, mode);
+        ASSERT_TRUE(Settings("/mode", "1")->Save(cString(path.c_str())));
+        EXPECT_EQ(mode, std::filesystem::status(path).permissions()) << static_cast<int>(mode);
+        EXPECT_NE(std::string::npos, ReadAll(path).find("/mode"));
+    }
+
+    std::string real = folder.Write("real/Slides.cfg", "old");
+    folder.MakeFolder("links");
+    struct Case {
+        const char* name;
+        std::string link;
+        std::string target;  // as the link holds it
+        std::string file;    // the file that takes the text
+    } cases[] = {
+        {"absolute", folder / "absolute.cfg", real, real},
+        {"relative from another folder", folder / "links/relative.cfg", "../real/Slides.cfg", real},
+        {"link to a link", folder / "chain.cfg", "absolute.cfg", real},
+        {"to a file not made yet", folder / "ahead.cfg", "real/ahead.cfg", folder / "real/ahead.cfg"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::create_symlink(c.target, c.link);
+        EXPECT_TRUE(Settings(std::string("/") + c.name, "1")->Save(cString(c.link.c_str()))) << c.name;
+        EXPECT_TRUE(std::filesystem::is_symlink(c.link)) << c.name;
+        EXPECT_NE(std::string::npos, ReadAll(c.file).find(std::string("/") + c.name)) << c.name;
+    }
 }
 
 TEST(SettingsFile, SaveFailuresKeepTheOldFile) {
@@ -133,6 +161,8 @@ TEST(SettingsFile, SaveFailuresKeepTheOldFile) {
     std::filesystem::permissions(readOnlyFolder,
                                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     bool privileged = IgnoresPermissions(readOnlyFile);
+    GuardedFifo fifo(folder / "fifo.cfg");
+    ASSERT_TRUE(fifo.Made());
     struct Case {
         const char* name;
         std::string path;
@@ -143,6 +173,7 @@ TEST(SettingsFile, SaveFailuresKeepTheOldFile) {
         {"path is a folder", folder.MakeFolder("folder.cfg"), false},
         {"read-only file", readOnlyFile, true},
         {"read-only folder", lockedFile, true},
+        {"FIFO", fifo.Path(), false},
     };
     for (const Case& c : cases) {
         if (c.needsPermissions && privileged) continue;  // permissions do not bind this process
@@ -156,6 +187,7 @@ TEST(SettingsFile, SaveFailuresKeepTheOldFile) {
         }
     }
     EXPECT_FALSE(std::filesystem::exists(folder / "missing"));
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo.Path()));
     std::filesystem::permissions(readOnlyFolder, std::filesystem::perms::owner_all);
 }
 

@@ -15,6 +15,7 @@
 #define ERROR_INVALID_HANDLE 6
 #define ERROR_NOT_ENOUGH_MEMORY 8
 #define ERROR_NO_MORE_FILES 18
+#define ERROR_WRITE_FAULT 29
 #define ERROR_NOT_SUPPORTED 50
 #define ERROR_INVALID_PARAMETER 87
 #define ERROR_INSUFFICIENT_BUFFER 122
@@ -77,6 +78,13 @@ BOOL CloseHandle(HANDLE object);
 // The C runtime's fopen(path, "rb") for what CreateFileW would open: a regular file only,
 // refused at once as CreateFileW refuses the rest. Null with the last error set.
 FILE* OpenFileForReading(const char* path);
+// Replaces the file at path with size bytes of data as a whole. The new text is written
+// beside it, given the old file's mode (and owner, where this process may), flushed to the
+// disk and then renamed over the old file, whose folder is flushed too: after a crash the
+// file holds the old text or the new one. A link keeps its place; the file it names is
+// replaced. FALSE with the old file untouched on failure: ERROR_WRITE_FAULT when the text
+// could not be written, else the error of opening path for writing.
+BOOL ReplaceFileContents(const char* path, const void* data, size_t size);
 
 // Sizes are not listed (that would cost a look at every file); GetFileSize gives them.
 typedef struct {

@@ -1,0 +1,146 @@
+// Whole-file replacement for the settings file: a crash, a full disk or a failed write
+// leaves the old text, and the replaced file keeps its place, mode and owner.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <random>
+#include <string>
+
+#include "kernel/Paths.h"
+#include "platform/kernel.h"
+
+namespace platform {
+namespace {
+
+// As many links as the kernel itself follows before it gives up (ELOOP).
+constexpr int kMaxLinks = 40;
+
+std::string FolderOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The file path finally names, following links one at a time, so that a link whose
+// target does not exist yet still leads to it (as opening it for writing would).
+bool FollowLinks(std::string& path) {
+    for (int hop = 0; hop < kMaxLinks; ++hop) {
+        struct stat status;
+        if (lstat(path.c_str(), &status) != 0) return errno == ENOENT;
+        if (!S_ISLNK(status.st_mode)) return true;
+        char target[PATH_MAX];
+        ssize_t length = readlink(path.c_str(), target, sizeof target - 1);
+        if (length < 0) return false;
+        std::string next(target, static_cast<size_t>(length));
+        path = next[0] == '/' ? next : FolderOf(path) + "/" + next;
+    }
+    errno = ELOOP;
+    return false;
+}
+
+// Fails like opening path for writing would, without changing it: a read-only file is
+// the user's way of keeping it.
+DWORD CheckWritable(const std::string& path, struct stat& status, bool& exists) {
+    exists = stat(path.c_str(), &status) == 0;
+    if (!exists) return errno == ENOENT ? ERROR_SUCCESS : ErrorFromErrno(errno);
+    if (S_ISDIR(status.st_mode)) return ERROR_ACCESS_DENIED;
+    if (!S_ISREG(status.st_mode)) return ERROR_NOT_SUPPORTED;
+    int probe = open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (probe < 0) return ErrorFromErrno(errno);
+    close(probe);
+    return ERROR_SUCCESS;
+}
+
+// A new file beside path; -1 when the folder refuses it.
+int CreateBeside(const std::string& path, bool closed, std::string& temporary) {
+    static std::mt19937 random(std::random_device{}());
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        char suffix[32];
+        std::snprintf(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned>(random()));
+        temporary = path + suffix;
+        // A file that replaces another starts closed to everyone else until it has its
+        // mode; a new one gets what creating it through fopen would give.
+        int descriptor = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                              closed ? 0600 : 0666);
+        if (descriptor >= 0 || errno != EEXIST) return descriptor;
+    }
+    return -1;
+}
+
+// The old file's owner where this process may set it, then its mode. When its group
+// cannot be kept, the group's rights go too, so that no other group gains them.
+void TakeOwnerAndMode(int descriptor, const struct stat& old) {
+    mode_t mode = old.st_mode & 07777;
+    if (old.st_uid != geteuid() || old.st_gid != getegid()) {
+        if (fchown(descriptor, old.st_uid, old.st_gid) != 0 && fchown(descriptor, static_cast<uid_t>(-1), old.st_gid) != 0)
+            mode &= ~static_cast<mode_t>(S_IRWXG | S_ISGID);
+    }
+    fchmod(descriptor, mode);
+}
+
+bool WriteAll(int descriptor, const void* data, size_t size) {
+    const char* at = static_cast<const char*>(data);
+    while (size > 0) {
+        ssize_t written = write(descriptor, at, size);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        at += written;
+        size -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+void SyncFolder(const std::string& folder) {
+    int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) return;
+    // The new text is in place already; a folder that cannot be flushed only leaves the
+    // rename to the system's own write-back.
+    fsync(descriptor);
+    close(descriptor);
+}
+
+}  // namespace
+}  // namespace platform
+
+// Other hard links to the old file keep the old text: a rename replaces one name only.
+BOOL ReplaceFileContents(const char* path, const void* data, size_t size) {
+    using namespace platform;
+    if (!path || !*path || (!data && size > 0)) {
+        SetLastError(path && *path ? ERROR_INVALID_PARAMETER : ERROR_PATH_NOT_FOUND);
+        return FALSE;
+    }
+    std::string target = path;
+    if (!FollowLinks(target)) {
+        SetLastError(ErrorFromErrno(errno));
+        return FALSE;
+    }
+    struct stat old;
+    bool exists = false;
+    if (DWORD refused = CheckWritable(target, old, exists); refused != ERROR_SUCCESS) {
+        SetLastError(refused);
+        return FALSE;
+    }
+    std::string temporary;
+    int descriptor = CreateBeside(target, exists, temporary);
+    if (descriptor < 0) {
+        SetLastError(ErrorFromErrno(errno));
+        return FALSE;
+    }
+    if (exists) TakeOwnerAndMode(descriptor, old);
+    // The text must be on the disk before its name is: otherwise a power loss right
+    // after the rename can leave an empty file where the old one was.
+    bool written = WriteAll(descriptor, data, size) && fsync(descriptor) == 0;
+    written = close(descriptor) == 0 && written;
+    if (!written || rename(temporary.c_str(), target.c_str()) != 0) {
+        unlink(temporary.c_str());
+        SetLastError(ERROR_WRITE_FAULT);
+        return FALSE;
+    }
+    SyncFolder(FolderOf(target));
+    SetLastError(ERROR_SUCCESS);
+    return TRUE;
+}
