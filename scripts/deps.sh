@@ -11,8 +11,8 @@ GLIMMERDECK_PACKAGES=(
 GLIMMERDECK_E2E_PACKAGES=(xvfb xdotool imagemagick x11-utils)
 # Fuzz targets: Clang with libFuzzer and the sanitizers' run-time libraries.
 GLIMMERDECK_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
-# Benchmark references: djpeg and ImageMagick.
-GLIMMERDECK_BENCH_PACKAGES=(libjpeg-turbo-progs imagemagick)
+# Benchmark references (djpeg, ImageMagick, feh) and the start-up comparison's display and tools.
+GLIMMERDECK_BENCH_PACKAGES=(libjpeg-turbo-progs imagemagick xvfb openbox feh x11-utils libx11-dev libxext-dev libxtst-dev)
 
 ensure_packages() {
   local missing=()

@@ -40,17 +40,8 @@ fail() {
 }
 pass() { echo "ok: $*"; }
 
-# A display number nobody uses.
-display=""
-for n in $(seq 87 140); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || { echo "e2e: no free X display number" >&2; exit 1; }
-Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-export DISPLAY=$display
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
-xdpyinfo >/dev/null 2>&1 || { echo "e2e: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+. "$(dirname "$0")/../../scripts/xvfb.sh"
+start_xvfb 87 140 "$work/xvfb.log" || { echo "e2e: no virtual X display" >&2; exit 1; }
 
 # Every run gets its own channel folder, so no other process can answer for its classes.
 export XDG_RUNTIME_DIR=$work/runtime
