@@ -64,7 +64,10 @@ public:
             width_ = mode.w;
             height_ = mode.h;
             x = y = 0;
-            flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
+            // A borderless window of the screen's size, not a full-screen request: window
+            // managers stack such a window as full screen, above panels, while SDL's
+            // full-screen path polls the window manager for some 100 ms at the first show.
+            flags |= SDL_WINDOW_BORDERLESS;
         }
         window_ = SDL_CreateWindow("Glimmerdeck", x, y, width_, height_, flags);
         if (!window_) return Fail(whyNot);
