@@ -52,6 +52,9 @@ public:
         SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
         SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+        // The program takes keys, never text: Xlib's input method need not parse the
+        // locale's compose table (some 20 ms of the start-up). A user's own table stands.
+        setenv("XCOMPOSEFILE", "/dev/null", 0);
         if (!StartSdlVideo(whyNot)) return false;
 
         // Hidden until the first frame: a process that only hands over to a running
