@@ -4,10 +4,12 @@
 #
 #   launch: process start until the photo's final pixels are on the X screen (ttfi),
 #           against `feh -F -Z` on the same photo
-#   next:   Space (the next photo, no transition) until its final pixels are on screen,
-#           against one `djpeg` process decoding that file at the program's scale
+#   next:   Space in the platform demo (the next photo with effect 0, no transition; the
+#           viewer's own taps and keys play timed effects) until its final pixels are on
+#           screen, against one `djpeg` process decoding that file at the program's scale
 #   memory: peak resident memory (VmHWM) showing the 12 MP photo, against feh's
 #   idle:   the program's CPU use after the photo is shown
+# The program is the viewer, glimmerdeck, once it is built, else the platform demo.
 # Before timing, it checks that the program shows each photo fitted and centred on black,
 # and that its window stays above a desktop panel.
 #
@@ -23,6 +25,7 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DGLIMMERDECK_TESTS=ON >/dev/null
 fi
 targets=(startup-photo imgdecmp aygshell glimmerdeck-demo)
+cmake "$build" >/dev/null
 if grep -q '^glimmerdeck:' < <(ninja -C "$build" -t targets all 2>/dev/null); then targets+=(glimmerdeck); fi
 nice cmake --build "$build" -j3 --target "${targets[@]}" >/dev/null
 
@@ -40,8 +43,9 @@ trap cleanup EXIT
 app=$work/app
 mkdir "$app"
 if [ -x "$build/bin/glimmerdeck" ]; then name=glimmerdeck; else name=glimmerdeck-demo; fi
-cp "$build/bin/$name" "$build/bin/"*.so "$app/"
+cp "$build/bin/$name" "$build/bin/glimmerdeck-demo" "$build/bin/"*.so "$app/"
 program=$app/$name
+demo=$app/glimmerdeck-demo
 fresh() { rm -f "$app"/*.cfg; }
 
 gcc -O2 -o "$work/ttfi" "$root/bench/startup/ttfi.c" -lX11 -lXext -lXtst
@@ -136,8 +140,8 @@ for row in "${photos[@]}"; do
   set -- $row
   fresh
   ttfi -s 2500 -c "$work/$1-1.ref" -- "$program" "$work/$1/1.jpg" >/dev/null
-  fresh
-  ttfi -s 2500 -c "$work/$1-2.ref" -- "$program" "$work/$1/2.jpg" >/dev/null
+  ttfi -s 2500 -c "$work/$1-demo1.ref" -- "$demo" "$work/$1/1.jpg" >/dev/null
+  ttfi -s 2500 -c "$work/$1-demo2.ref" -- "$demo" "$work/$1/2.jpg" >/dev/null
   ttfi -s 2500 -c "$work/$1-feh.ref" -- feh -F -Z "$work/$1/1.jpg" >/dev/null
 done
 
@@ -147,11 +151,12 @@ for round in $(seq "$rounds"); do
   for row in "${photos[@]}"; do
     set -- $row
     fresh
-    out=$(ttfi -k 1 -m "$work/$1-1.ref" -p "$work/$1-2.ref" -K space -- "$program" "$work/$1" || true)
+    out=$(ttfi -k 1 -m "$work/$1-1.ref" -- "$program" "$work/$1" || true)
     echo "$out" | field t_match_ms >>"$work/$1.launch"
-    echo "$out" | field t_next_ms >>"$work/$1.next"
     echo "$out" | field vmhwm_kb >>"$work/$1.hwm"
     echo "$out" | field idle_cpu_pct >>"$work/$1.idle"
+    out=$(ttfi -m "$work/$1-demo1.ref" -p "$work/$1-demo2.ref" -K space -- "$demo" "$work/$1" || true)
+    echo "$out" | field t_next_ms >>"$work/$1.next"
     out=$(ttfi -m "$work/$1-feh.ref" -- feh -F -Z "$work/$1/1.jpg" || true)
     echo "$out" | field t_match_ms >>"$work/$1.feh"
     echo "$out" | field vmhwm_kb >>"$work/$1.fehhwm"
@@ -185,7 +190,7 @@ for row in "${photos[@]}"; do
 done
 for row in "${photos[@]}"; do
   set -- $row
-  row "next $1 (ms, djpeg $(scale_of "$2" "$3"))" "$(median "$work/$1.next")" "$(median "$work/$1.djpeg")" 1.0
+  row "demo next $1 (ms, djpeg $(scale_of "$2" "$3"))" "$(median "$work/$1.next")" "$(median "$work/$1.djpeg")" 1.0
 done
 row "peak memory 12mp (MB, feh)" "$(awk -v k="$(median "$work/12mp.hwm")" 'BEGIN { print k / 1024 }')" \
   "$(awk -v k="$(median "$work/12mp.fehhwm")" 'BEGIN { print k / 1024 }')" 1.0
