@@ -1,6 +1,8 @@
 #include "pictures/Orientation.h"
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -16,7 +18,60 @@ const Steps kSteps[9] = {
     {true, false, false},  {true, true, false},  {true, true, true},  {true, false, true},   // 5 to 8
 };
 
+// Pixels are moved as parts of machine words.
+static_assert(std::endian::native == std::endian::little);
+
 const int kBytes = 3;
+// Pixels written together: 4 make 12 bytes, one 64-bit and one 32-bit store.
+const int kBlock = 4;
+
+// The pixel at p in the low three bytes; reads one byte past it.
+inline uint32_t Pixel(const BYTE* p) {
+    uint32_t value;
+    std::memcpy(&value, p, 4);
+    return value & 0xFFFFFF;
+}
+
+// Four pixels in a row at out, in the order given: two stores straight from registers.
+inline void Store4(BYTE* out, uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+    const uint64_t low = a | static_cast<uint64_t>(b) << 24 | static_cast<uint64_t>(c) << 48;
+    const uint32_t high = c >> 16 | d << 8;
+    std::memcpy(out, &low, 8);
+    std::memcpy(out + 8, &high, 4);
+}
+
+// Stored columns become target rows. first: where pixel 0 of row 0 goes; a column runs
+// forward in its target row (+3 bytes a row) or, Backward, the other way; the next
+// column's run starts xStep bytes on. Blocks of 4 x 4 pixels are read with four loads
+// a row and written with two stores a column.
+template <bool Backward>
+void TurnBand(const BYTE* rows, int columns, int count, BYTE* first, ptrdiff_t xStep) {
+    const size_t rowBytes = static_cast<size_t>(columns) * kBytes;
+    const ptrdiff_t yStep = Backward ? -kBytes : kBytes;
+    const int blockColumns = columns / kBlock * kBlock, blockRows = count / kBlock * kBlock;
+    for (int x = 0; x < blockColumns; x += kBlock) {
+        const BYTE* in = rows + static_cast<size_t>(x) * kBytes;
+        BYTE* out = first + x * xStep;
+        for (int k = 0; k < blockRows; k += kBlock, in += kBlock * rowBytes, out += kBlock * yStep) {
+            for (int i = 0; i < kBlock; i++) {
+                const BYTE* p = in + i * kBytes;
+                uint32_t a = Pixel(p), b = Pixel(p + rowBytes), c = Pixel(p + 2 * rowBytes), d = Pixel(p + 3 * rowBytes);
+                BYTE* run = out + i * xStep;
+                if (Backward)
+                    Store4(run - 3 * kBytes, d, c, b, a);
+                else
+                    Store4(run, a, b, c, d);
+            }
+        }
+    }
+    // What the blocks left: the last rows of every column, and the last columns whole.
+    for (int x = 0; x < columns; x++) {
+        const BYTE* in = rows + static_cast<size_t>(x) * kBytes;
+        BYTE* out = first + x * xStep;
+        for (int k = x < blockColumns ? blockRows : 0; k < count; k++)
+            std::memcpy(out + k * yStep, in + k * rowBytes, kBytes);
+    }
+}
 
 }  // namespace
 
@@ -42,7 +97,7 @@ void PlaceRows(int orientation, const BYTE* rows, int columns, int count, int fi
     const size_t rowBytes = static_cast<size_t>(columns) * kBytes;
     BYTE* const first = target + origin + firstY * yStep;
     if (!steps.swap) {
-        // Stored rows stay rows: copied whole, or pixel by pixel when mirrored.
+        // Stored rows stay rows: copied whole, or reversed when mirrored.
         for (int k = 0; k < count; k++) {
             const BYTE* in = rows + k * rowBytes;
             BYTE* out = first + k * yStep;
@@ -50,15 +105,15 @@ void PlaceRows(int orientation, const BYTE* rows, int columns, int count, int fi
                 std::memcpy(out, in, rowBytes);
                 continue;
             }
-            for (int x = 0; x < columns; x++, in += kBytes, out += xStep) std::memcpy(out, in, kBytes);
+            int x = 0;
+            for (; x + kBlock <= columns; x += kBlock, in += kBlock * kBytes, out -= kBlock * kBytes)
+                Store4(out - 3 * kBytes, Pixel(in + 3 * kBytes), Pixel(in + 2 * kBytes), Pixel(in + kBytes), Pixel(in));
+            for (; x < columns; x++, in += kBytes, out -= kBytes) std::memcpy(out, in, kBytes);
         }
         return;
     }
-    // Stored columns become rows: each column of the band is one run of a target row,
-    // and the band's lines stay in cache while its columns are read one after another.
-    for (int x = 0; x < columns; x++) {
-        const BYTE* in = rows + static_cast<size_t>(x) * kBytes;
-        BYTE* out = first + x * xStep;
-        for (int k = 0; k < count; k++, in += rowBytes, out += yStep) std::memcpy(out, in, kBytes);
-    }
+    if (yStep > 0)
+        TurnBand<false>(rows, columns, count, first, xStep);
+    else
+        TurnBand<true>(rows, columns, count, first, xStep);
 }

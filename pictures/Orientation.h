@@ -4,13 +4,17 @@
 
 #include "platform/types.h"
 
+// Bytes past the last row PlaceRows may read.
+const int kRowsSlack = 1;
+
 // True for 5 to 8, whose upright picture is as wide as the stored one is high.
 bool SwapsSides(int orientation);
 
 // The stored picture is width x height 24-bit pixels; target is its upright form, a
 // bottom-up DIB with packed rows (height x width for 5 to 8, else width x height).
 // rows: count packed rows, top row first, each of columns pixels (the left part of
-// the stored row), that are stored rows firstY to firstY + count - 1.
+// the stored row), that are stored rows firstY to firstY + count - 1. Rows are read
+// in words, so kRowsSlack bytes past the last row must be readable.
 //   1 as stored, 2 mirrored left-right, 3 half turn, 4 mirrored top-bottom,
 //   5 transposed, 6 quarter turn clockwise, 7 transverse, 8 quarter turn counter-clockwise.
 // Any other code places the rows as stored.

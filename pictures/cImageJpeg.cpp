@@ -23,8 +23,9 @@ void ReturnToLoader(j_common_ptr info) {
     std::longjmp(reinterpret_cast<ErrorTrap*>(info->err)->jump, 1);
 }
 
-// Rows decoded together before they are put in their upright place.
-const int kBandRows = 16;
+// Rows decoded together before they are put in their upright place: a turn writes
+// each target row a run of this many pixels, long enough to fill whole cache lines.
+const int kBandRows = 128;
 const int kExifMarker = JPEG_APP0 + 1;
 
 // The decoded size never exceeds this many pixels, whatever the file claims.
@@ -116,9 +117,11 @@ bool Decode(jpeg_decompress_struct& info, int targetWidth, int targetHeight, HBI
     // picture is never held twice. The band's rows are packed, which the library's
     // own row arrays are not.
     const size_t bandStride = static_cast<size_t>(info.output_width) * 3;
-    BYTE* band = orientation == 1 ? nullptr
-                                  : static_cast<BYTE*>((*info.mem->alloc_large)(reinterpret_cast<j_common_ptr>(&info),
-                                                                                JPOOL_IMAGE, bandStride * kBandRows));
+    const int bandRows = static_cast<int>(info.output_height) < kBandRows ? static_cast<int>(info.output_height) : kBandRows;
+    BYTE* band = nullptr;
+    if (orientation != 1)
+        band = static_cast<BYTE*>((*info.mem->alloc_large)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
+                                                           bandStride * bandRows + kRowsSlack));
     int banded = 0, bandTop = 0;
     auto placeBand = [&] {
         PlaceRows(orientation, band, static_cast<int>(info.output_width), banded, bandTop, width, height,
@@ -136,7 +139,7 @@ bool Decode(jpeg_decompress_struct& info, int targetWidth, int targetHeight, HBI
         if (jpeg_read_scanlines(&info, &target, 1) != 1) break;
         if (cmyk) CmykToBgr(cmykRow[0], out, info.output_width, inverted);
         row -= stride;
-        if (band && ++banded == kBandRows) placeBand();
+        if (band && ++banded == bandRows) placeBand();
     }
     if (band && banded) placeBand();
     jpeg_finish_decompress(&info);

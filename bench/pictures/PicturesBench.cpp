@@ -5,6 +5,7 @@
 //   bench_pictures [benchmark flags]  runs the benchmarks (PICTURES_SAMPLE names the photo)
 // compare.sh runs all three and sets the figures against djpeg.
 #include "pictures/DibHeader.h"
+#include "pictures/Orientation.h"
 #include "pictures/QuarterTurn.h"
 #include "pictures/cImage.h"
 
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -95,6 +97,50 @@ void BM_LoadAndRender(benchmark::State& state) {
         if (!image.Render(nullptr, width, height)) state.SkipWithError("render failed");
     }
 }
+// The sample with an EXIF block recording orientation, written once beside it.
+std::string OrientedSample(int orientation) {
+    std::string path = Sample() + "-" + std::to_string(orientation) + ".jpg";
+    if (FILE* existing = std::fopen(path.c_str(), "rb")) {
+        std::fclose(existing);
+        return path;
+    }
+    std::ifstream in(Sample(), std::ios::binary);
+    std::vector<char> jpeg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (jpeg.size() < 2) return path;
+    // APP1: "Exif", a big-endian TIFF header, one directory with one SHORT entry.
+    const char segment[] = {'\xFF', '\xE1', 0, 34, 'E', 'x', 'i', 'f', 0, 0, 'M', 'M', 0, 42, 0, 0, 0, 8, 0, 1,
+                            1, 0x12, 0, 3, 0, 0, 0, 1, 0, static_cast<char>(orientation), 0, 0, 0, 0, 0, 0};
+    jpeg.insert(jpeg.begin() + 2, segment, segment + sizeof(segment));
+    std::ofstream(path, std::ios::binary).write(jpeg.data(), static_cast<std::streamsize>(jpeg.size()));
+    return path;
+}
+
+// The 12 MP photo decoded at full size (for 1920 x 1080) as stored and as each
+// orientation turns or mirrors it; the difference is what orienting costs.
+void BM_LoadOriented(benchmark::State& state) {
+    int orientation = static_cast<int>(state.range(0));
+    std::string path = orientation == 1 ? Sample() : OrientedSample(orientation);
+    cImage image;
+    for (auto _ : state) {
+        if (!image.Load(path.c_str(), 1920, 1080)) state.SkipWithError("load failed");
+    }
+}
+BENCHMARK(BM_LoadOriented)->Arg(1)->Arg(3)->Arg(6)->Arg(8)->Unit(benchmark::kMillisecond);
+
+// Placing the rows of a 12 MP picture alone, in bands of 128 rows as the decoder hands them.
+void BM_PlaceRows(benchmark::State& state) {
+    int orientation = static_cast<int>(state.range(0));
+    const int band = 128;
+    std::vector<BYTE> rows(size_t{kWidth} * band * 3 + kRowsSlack, 0x5A), target(size_t{kWidth} * kHeight * 3);
+    for (auto _ : state) {
+        for (int y = 0; y < kHeight; y += band)
+            PlaceRows(orientation, rows.data(), kWidth, std::min(band, kHeight - y), y, kWidth, kHeight, target.data());
+        benchmark::DoNotOptimize(target.data());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(target.size()));
+}
+BENCHMARK(BM_PlaceRows)->Arg(3)->Arg(6)->Arg(8)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_LoadAndRender)->Args({1920, 1080})->Args({640, 480})->Args({240, 320})->Unit(benchmark::kMillisecond);
 
 HBITMAP MakePicture(int width, int height) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Load and Load + Render of a 12 MP photo against djpeg at the same scale, the turn
-# against memcpy, and the peak memory of showing the photo at 1920 x 1080.
+# against memcpy, orienting by the EXIF tag against the decode itself, and the peak
+# memory of showing the photo at 1920 x 1080.
 # usage: bench/pictures/compare.sh [build folder]   (default: build)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -29,7 +30,8 @@ djpeg_ms() {
   awk -v v="$best" 'BEGIN { printf "%.2f", v / 100 }'
 }
 
-"$build/bin/bench_pictures" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+"$build/bin/bench_pictures" --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true \
+  --benchmark_report_aggregates_only=true \
   --benchmark_format=csv 2>/dev/null | grep '_median' > "$work/bench.csv"
 ms() { grep "\"$1\"" "$work/bench.csv" | cut -d, -f3; }
 
@@ -44,4 +46,16 @@ for row in "1920 1080 1/1" "640 480 1/4" "240 320 1/8"; do
 done
 grep -E 'BM_(Rotate|TurnRows|Memcpy)_median' "$work/bench.csv" | \
   awk -F, '{ gsub(/"/, "", $1); printf "%-22s %8.2f ms %8.2f GB/s\n", $1, $3, $6 / 1e9 }'
-"$build/bin/bench_pictures" --peak "$PICTURES_SAMPLE" 1920 1080
+# Orienting: the whole load of a tagged photo, and the placing of its rows alone,
+# each against the load of the same photo stored upright (a full 12 MP decode).
+upright=$(ms "BM_LoadOriented/1_median")
+printf '%-22s %8.2f ms\n' "load, stored upright" "$upright"
+for o in 3 6 8; do
+  l=$(ms "BM_LoadOriented/${o}_median")
+  p=$(ms "BM_PlaceRows/${o}_median")
+  awk -v o="$o" -v u="$upright" -v l="$l" -v p="$p" 'BEGIN {
+    printf "orientation %d: load %8.2f ms (+%4.1f %%), placing rows %6.2f ms (%4.1f %% of the upright load)\n",
+      o, l, (l - u) / u * 100, p, p / u * 100 }'
+done
+printf 'stored upright:  '; "$build/bin/bench_pictures" --peak "$PICTURES_SAMPLE" 1920 1080
+printf 'orientation 6:   '; "$build/bin/bench_pictures" --peak "$PICTURES_SAMPLE-6.jpg" 1920 1080
