@@ -16,12 +16,20 @@ struct InputEvent {
         Wheel,     // delta: 120 per notch, positive away from the user
         Close,     // the display window was closed
         Wake,      // something outside the queue needs attention (single-instance channel)
+        FocusIn,   // the display window got the keyboard focus back
+        FocusOut,  // another program's window took the keyboard focus
+        Minimised, // the display window was minimised or hidden
+        Restored,  // the display window was restored or shown again
     };
     Type type;
     int x = 0;
     int y = 0;
     int key = 0;
     int delta = 0;
+    // When it happened, in Now()'s milliseconds; -1: not known (taken as when routed).
+    // Input can wait in the queue while the thread is busy; decisions about time
+    // (double taps) must not depend on how long.
+    int64_t time = -1;
 };
 
 struct ScreenRect {

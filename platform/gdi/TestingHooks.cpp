@@ -97,6 +97,10 @@ void PushPenDown(int x, int y) { Push(InputEvent::PenDown, x, y, 0, 0); }
 void PushPenUp(int x, int y) { Push(InputEvent::PenUp, x, y, 0, 0); }
 void PushKey(int virtualKey) { Push(InputEvent::Key, 0, 0, virtualKey, 0); }
 void PushWheel(int delta) { Push(InputEvent::Wheel, 0, 0, 0, delta); }
+void PushDisplayFocus(bool focused) { Push(focused ? InputEvent::FocusIn : InputEvent::FocusOut, 0, 0, 0, 0); }
+void PushDisplayMinimised(bool minimised) {
+    Push(minimised ? InputEvent::Minimised : InputEvent::Restored, 0, 0, 0, 0);
+}
 
 void SchedulePenDown(uint64_t atMs, int x, int y) { Schedule(int64_t(atMs), InputEvent::PenDown, x, y, 0, 0); }
 void SchedulePenUp(uint64_t atMs, int x, int y) { Schedule(int64_t(atMs), InputEvent::PenUp, x, y, 0, 0); }

@@ -62,6 +62,22 @@ void ActivateNext(Window* leaving) {
     if (Window* o = Find(old)) CallProc(o, WM_ACTIVATE, WA_INACTIVE, 0);
 }
 
+void DisplayChanged(InputEvent::Type change) {
+    State& s = state();
+    bool wasFront = s.displayFocused && !s.displayMinimised;
+    switch (change) {
+        case InputEvent::FocusIn: s.displayFocused = true; break;
+        case InputEvent::FocusOut: s.displayFocused = false; break;
+        case InputEvent::Minimised: s.displayMinimised = true; break;
+        case InputEvent::Restored: s.displayMinimised = false; break;
+        default: return;
+    }
+    bool front = s.displayFocused && !s.displayMinimised;
+    if (front == wasFront) return;  // focus lost and minimised too is one change
+    // The other side is another program: no window of ours to name in lParam.
+    if (Window* w = Find(s.active)) CallProc(w, WM_ACTIVATE, front ? WA_ACTIVE : WA_INACTIVE, 0);
+}
+
 }  // namespace platform::user
 
 namespace testing_hooks {

@@ -53,7 +53,7 @@ LPARAM ClientPoint(Window* w, int x, int y) {
     return MAKELPARAM(WORD(int16_t(x - c.left)), WORD(int16_t(y - c.top)));
 }
 
-void PenDown(int x, int y) {
+void PenDown(int x, int y, int64_t time) {
     State& s = state();
     HWND target = HitTest(x, y);
     Window* w = Find(target);
@@ -65,18 +65,19 @@ void PenDown(int x, int y) {
         Activate(top, WA_CLICKACTIVE);
         if (!(w = Find(target))) return;
     }
-    int64_t now = CurrentBackend().Now();
-    bool dbl = (w->classStyle & CS_DBLCLKS) && s.lastDownWindow == target && now - s.lastDownTime <= kDoubleClickMs &&
+    // Judged by when the pen touched: taps that waited behind a busy thread are as far
+    // apart as the user made them.
+    bool dbl = (w->classStyle & CS_DBLCLKS) && s.lastDownWindow == target && time - s.lastDownTime <= kDoubleClickMs &&
                std::abs(x - s.lastDownX) <= kDoubleClickDistance && std::abs(y - s.lastDownY) <= kDoubleClickDistance;
     s.lastDownWindow = dbl ? nullptr : target;  // a third tap starts over
-    s.lastDownTime = now;
+    s.lastDownTime = time;
     s.lastDownX = x;
     s.lastDownY = y;
     s.capture = target;
-    PostInput(target, dbl ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN, 1, ClientPoint(w, x, y));
+    PostInput(target, dbl ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN, 1, ClientPoint(w, x, y), time);
 }
 
-void PenUp(int x, int y) {
+void PenUp(int x, int y, int64_t time) {
     State& s = state();
     HWND target = s.capture;
     s.capture = nullptr;
@@ -84,7 +85,7 @@ void PenUp(int x, int y) {
     Window* w = Find(target);
     if (!w) return;
     if (Window* modal = Find(s.modal); modal && !IsWithin(w, modal)) return;  // its pen-down was held back too
-    PostInput(target, WM_LBUTTONUP, 0, ClientPoint(w, x, y));
+    PostInput(target, WM_LBUTTONUP, 0, ClientPoint(w, x, y), time);
 }
 
 }  // namespace
@@ -97,16 +98,18 @@ static HWND KeyTarget() {
 
 void RouteInput(const InputEvent& event) {
     State& s = state();
+    int64_t time = event.time >= 0 ? event.time : CurrentBackend().Now();
     switch (event.type) {
-        case InputEvent::PenDown: PenDown(event.x, event.y); break;
-        case InputEvent::PenUp: PenUp(event.x, event.y); break;
+        case InputEvent::PenDown: PenDown(event.x, event.y, time); break;
+        case InputEvent::PenUp: PenUp(event.x, event.y, time); break;
         case InputEvent::Key:
-            if (HWND target = KeyTarget()) PostInput(target, WM_KEYDOWN, WPARAM(event.key), 1);
+            if (HWND target = KeyTarget()) PostInput(target, WM_KEYDOWN, WPARAM(event.key), 1, time);
             break;
         case InputEvent::Wheel:
             if (HWND target = KeyTarget()) {
                 int delta = std::clamp(event.delta, -32768, 32767);
-                PostInput(target, WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(int16_t(delta))), MAKELPARAM(event.x, event.y));
+                PostInput(target, WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(int16_t(delta))), MAKELPARAM(event.x, event.y),
+                          time);
             }
             break;
         case InputEvent::Close:
@@ -114,6 +117,10 @@ void RouteInput(const InputEvent& event) {
                 if (Window* w = Find(top)) CallProc(w, WM_CLOSE, 0, 0);
             break;
         case InputEvent::Wake: RunWakeHandler(); break;
+        case InputEvent::FocusIn:
+        case InputEvent::FocusOut:
+        case InputEvent::Minimised:
+        case InputEvent::Restored: DisplayChanged(event.type); break;
     }
 }
 

@@ -109,8 +109,9 @@ void DropQueued(HWND window) {
     q.erase(std::remove_if(q.begin(), q.end(), [window](const MSG& m) { return m.hwnd == window; }), q.end());
 }
 
-void PostInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    state().queue.push_back(MSG{window, message, wParam, lParam, DWORD(CurrentBackend().Now()), {}});
+void PostInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam, int64_t time) {
+    if (time < 0) time = CurrentBackend().Now();
+    state().queue.push_back(MSG{window, message, wParam, lParam, DWORD(time), {}});
 }
 
 }  // namespace platform::user

@@ -73,6 +73,10 @@ struct State {
     HWND active = nullptr;
     HWND capture = nullptr;  // the window that had the pen-down
     HWND modal = nullptr;    // a message box that holds input back from other windows
+    // The display window among the desktop's programs: in front while it has the
+    // focus and is not minimised or hidden.
+    bool displayFocused = true;
+    bool displayMinimised = false;
     // The last pen-down, for double clicks.
     HWND lastDownWindow = nullptr;
     int64_t lastDownTime = 0;
@@ -121,6 +125,10 @@ void ActivateNext(Window* leaving);
 void RaiseTopLevel(Window* w);
 // The active window's title to the backend.
 void UpdateBackendTitle();
+// The display window gained or lost the focus, or was minimised or restored: the active
+// window hears it as WA_INACTIVE when the display leaves the front, WA_ACTIVE when it
+// comes back.
+void DisplayChanged(InputEvent::Type change);
 
 // Timers and queued messages of a window that goes away.
 void DropTimers(HWND window);
@@ -134,8 +142,9 @@ bool TakeDueTimer(Window* filter, MSG* msg);
 
 // Turns a backend input event into queued messages (and activation).
 void RouteInput(const InputEvent& event);
-// Appends a message to the queue (input and posted messages share it).
-void PostInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Appends a message to the queue (input and posted messages share it); time is the
+// message's time (-1: now).
+void PostInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam, int64_t time = -1);
 // The single-instance channel's hook for InputEvent::Wake.
 void RunWakeHandler();
 

@@ -492,6 +492,8 @@ void ResetWindows() {
     s.timers.clear();
     s.quit = false;
     s.capture = s.lastDownWindow = s.active = nullptr;
+    s.displayFocused = true;
+    s.displayMinimised = false;
 }
 
 }  // namespace testing_hooks

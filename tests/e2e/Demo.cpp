@@ -147,6 +147,9 @@ LRESULT MainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDOWN:
         Say("pendown %d,%d hwnd=%d", LOWORD(lParam), HIWORD(lParam), Id(hwnd));
         return 0;
+    case WM_LBUTTONDBLCLK:
+        Say("doubletap %d,%d hwnd=%d", LOWORD(lParam), HIWORD(lParam), Id(hwnd));
+        return 0;
     case WM_LBUTTONUP:
         Say("tap %d,%d hwnd=%d", LOWORD(lParam), HIWORD(lParam), Id(hwnd));
         ShowPhoto(demo.index + 1, 39);
@@ -179,8 +182,9 @@ LRESULT MainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
-bool Register(const WCHAR* name, WNDPROC procedure) {
+bool Register(const WCHAR* name, WNDPROC procedure, UINT style = 0) {
     WNDCLASSW windowClass{};
+    windowClass.style = style;
     windowClass.lpfnWndProc = procedure;
     windowClass.hInstance = GetModuleHandleW(nullptr);
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
@@ -223,7 +227,7 @@ int WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPWSTR commandLine, 
     demo.width = GetSystemMetrics(SM_CXSCREEN);
     demo.height = GetSystemMetrics(SM_CYSCREEN);
 
-    Register(kClassName, MainProc);
+    Register(kClassName, MainProc, CS_DBLCLKS);
     Register(kPanelClassName, DefWindowProcW);
     demo.main = CreateWindowExW(0, kClassName, u"Glimmerdeck demo", WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT,
                                 CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, nullptr);

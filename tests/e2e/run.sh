@@ -10,7 +10,7 @@ trap 'echo "e2e: unexpected failure at line $LINENO" >&2' ERR
 build=$(cd "${1:-build}" && pwd)
 bin=$build/bin
 samples=$build/samples
-for tool in Xvfb xdotool import convert compare xdpyinfo; do
+for tool in Xvfb xdotool import convert compare xdpyinfo xwininfo; do
   command -v "$tool" >/dev/null || { echo "e2e: $tool is missing (see scripts/deps.sh)" >&2; exit 1; }
 done
 for file in "$bin/glimmerdeck-demo" "$bin/glimmerdeck-xclose" "$samples/01-halves.jpg"; do
@@ -19,6 +19,7 @@ done
 
 # No X client of the checks may hang the run.
 xdotool() { timeout 10 xdotool "$@"; }
+xwininfo() { timeout 10 xwininfo "$@"; }
 import() { timeout 10 import "$@"; }
 convert() { timeout 10 convert "$@"; }
 compare() { timeout 10 compare "$@"; }
@@ -74,6 +75,18 @@ expect() {
 
 check() {  # check NAME REGEX DESCRIPTION [SECONDS]
   if expect "$1" "$2" "${4:-10}"; then pass "$3"; else fail "$3 (no line matching '$2')"; fi
+}
+
+# What the demo printed after its first FROM lines; mark NAME gives FROM for now.
+mark() { wc -l <"$work/$1.out"; }
+since() { tail -n +"$(($2 + 1))" "$work/$1.out"; }
+check_since() {  # check_since NAME FROM REGEX DESCRIPTION [COUNT]: COUNT such lines (default 1) after FROM
+  local count=${5:-1}
+  for _ in $(seq 200); do
+    [ "$(since "$1" "$2" | grep -Ec -- "$3")" -ge "$count" ] && { pass "$4"; return; }
+    sleep 0.05
+  done
+  fail "$4 (not $count line(s) matching '$3'; printed: $(since "$1" "$2" | tr '\n' '|'))"
 }
 
 # The main window's X id of the demo process.
@@ -254,6 +267,42 @@ button=($(sed -nE 's/^button hwnd=[0-9]+ rect=([0-9-]+),([0-9-]+),([0-9-]+),([0-
 xdotool mousemove --window "$wid" $(((button[0] + button[2]) / 4)) $(((button[1] + button[3]) / 4)) click 1
 check windowed '^command BN_CLICKED id=1$' "the Quit button sends WM_COMMAND(BN_CLICKED)"
 check windowed '^exit 0$' "the button ends the program"
+expect_exit "$demo_pid" 0 "the process exits with 0"
+
+echo "== the display's focus"
+start focus GLIMMERDECK_SCREEN=640x480
+check focus 'photo .*/01-halves.jpg effect 0$' "the demo starts in a window"
+main=$(sed -nE 's/^ready hwnd=([0-9]+).*/\1/p' "$work/focus.out")
+wid=$(window_of "$demo_pid")
+root=$(xwininfo -root | sed -nE 's/.*Window id: (0x[0-9a-f]+).*/\1/p')
+from=$(mark focus)
+xdotool windowfocus "$root"  # another X client takes the focus
+check_since focus "$from" "^activate 0 hwnd=$main$" "the main window is deactivated when the display loses the focus"
+xdotool windowfocus --sync "$wid"
+check_since focus "$from" "^activate 1 hwnd=$main$" "and activated again when the focus comes back"
+from=$(mark focus)
+xdotool windowunmap --sync "$wid"  # hidden: the focus goes with it
+check_since focus "$from" "^activate 0 hwnd=$main$" "hiding the display window deactivates the main window"
+xdotool windowmap --sync "$wid" windowfocus --sync "$wid"
+check_since focus "$from" "^activate 1 hwnd=$main$" "showing and focusing it activates it again"
+activations=$(since focus "$from" | grep '^activate' | tr '\n' ' ')
+[ "$activations" = "activate 0 hwnd=$main activate 1 hwnd=$main " ] &&
+  pass "losing the focus and being hidden deactivates once" || fail "activations: $activations"
+
+echo "== double taps by the time the pen touched"
+from=$(mark focus)
+xdotool mousemove --window "$wid" 320 300 click --repeat 2 --delay 80 1
+check_since focus "$from" "^doubletap 320,300 hwnd=$main$" "two taps 80 ms apart are a double tap, the second during a transition"
+check_since focus "$from" 'effect 39$' "both transitions end" 2
+# Right starts a transition of more than a second; two taps 0.7 s apart wait behind it.
+from=$(mark focus)
+xdotool key Right sleep 0.1 click 1 sleep 0.7 click 1
+check_since focus "$from" 'effect 39$' "the three transitions end" 3
+[ "$(since focus "$from" | grep -c "^pendown 320,300 hwnd=$main$")" -eq 2 ] &&
+  ! since focus "$from" | grep -q '^doubletap' &&
+  pass "taps 0.7 s apart that waited together are two taps" ||
+  fail "taps that waited behind a transition: $(since focus "$from" | tr '\n' '|')"
+xdotool key Escape
 expect_exit "$demo_pid" 0 "the process exits with 0"
 
 echo "== a message box before any window"

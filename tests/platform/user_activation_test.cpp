@@ -150,4 +150,59 @@ TEST_F(Activation, TheDisplayTitleFollowsTheActiveWindowsText) {
     EXPECT_STREQ(testing_hooks::DisplayTitle(), "inactive windows do not set it");
 }
 
+// The user turning to another program and back: the display window loses the focus or
+// is minimised (o: focus out, i: focus in, m: minimised or hidden, r: restored or shown).
+void DisplayEvents(const char* events) {
+    for (const char* e = events; *e; ++e) {
+        if (*e == 'o' || *e == 'i') testing_hooks::PushDisplayFocus(*e == 'i');
+        if (*e == 'm' || *e == 'r') testing_hooks::PushDisplayMinimised(*e == 'm');
+    }
+    Pump();
+}
+
+TEST_F(Activation, TheActiveWindowHearsTheDisplayLeaveTheFrontAndComeBack) {
+    constexpr WPARAM kOff = WA_INACTIVE, kOn = WA_ACTIVE;
+    struct Case {
+        const char* events;
+        std::vector<WPARAM> heard;
+    } cases[] = {
+        {"oi", {kOff, kOn}},
+        {"mr", {kOff, kOn}},
+        {"omri", {kOff, kOn}},  // a window manager minimising and restoring: once each
+        {"ooii", {kOff, kOn}},
+        {"mori", {kOff, kOn}},  // restored behind another program: back only with the focus
+        {"or", {kOff}},
+        {"irr", {}},  // in front already
+        {"o", {kOff}},
+    };
+    for (const Case& c : cases) {
+        testing_hooks::ResetWindows();
+        HWND main = Make(WS_CAPTION, 0, 0, 100, 100);
+        HWND other = Make(WS_VISIBLE, 0, 0, 100, 100);
+        ShowWindow(main, SW_SHOWNORMAL);
+        Pump();
+        Journal().clear();
+        DisplayEvents(c.events);
+        std::vector<Change> expected;
+        for (WPARAM state : c.heard) expected.push_back({main, state});
+        EXPECT_EQ(Changes(), expected) << c.events;
+        for (const Seen& s : Only(WM_ACTIVATE)) EXPECT_EQ(s.lParam, 0) << "another program is no window of ours";
+        EXPECT_EQ(GetActiveWindow(), main) << "the window to give the activation back to";
+        EXPECT_TRUE(IsWindow(other));
+    }
+}
+
+TEST_F(Activation, TheDisplayComingBackReactivatesWhatIsActiveThen) {
+    DisplayEvents("o");  // nothing active yet: nobody to tell
+    EXPECT_EQ(Changes(), std::vector<Change>{});
+    HWND main = Make(WS_VISIBLE, 0, 0, 100, 100);
+    HWND dialog = Make(WS_VISIBLE, 0, 0, 50, 50);
+    ShowWindow(main, SW_SHOWNORMAL);
+    ShowWindow(dialog, SW_SHOWNORMAL);
+    DestroyWindow(dialog);  // closed while the program was behind another
+    Changes();
+    DisplayEvents("i");
+    EXPECT_EQ(Changes(), (std::vector<Change>{{main, WA_ACTIVE}}));
+}
+
 }  // namespace

@@ -129,6 +129,30 @@ TEST_F(Input, DoubleClicksOnlyOnClassesThatAskForThem) {
     }
 }
 
+TEST_F(Input, DoubleTapsAreJudgedByWhenThePenTouched) {
+    HWND w = Make(WS_VISIBLE, 0, 0, 200, 200, nullptr, kDoubleRecorder);
+    Pump();
+    uint64_t start = VirtualTime();
+    ScheduleTap(start + 100, 50, 50);
+    ScheduleTap(start + 1100, 50, 50);  // a second later: a tap of its own
+    ScheduleTap(start + 1300, 52, 50);  // 200 ms after that: a double tap
+    Sleep(2000);  // busy (a transition, a scroll animation) while the user taps
+    struct Down {
+        UINT message;
+        DWORD time;
+        bool operator==(const Down&) const = default;
+    };
+    std::vector<Down> downs;
+    MSG msg;
+    while (PeekMessageW(&msg, w, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_LBUTTONDOWN || msg.message == WM_LBUTTONDBLCLK) downs.push_back({msg.message, msg.time});
+        DispatchMessageW(&msg);
+    }
+    EXPECT_EQ(downs, (std::vector<Down>{{WM_LBUTTONDOWN, DWORD(start + 100)},
+                                        {WM_LBUTTONDOWN, DWORD(start + 1100)},
+                                        {WM_LBUTTONDBLCLK, DWORD(start + 1300)}}));
+}
+
 TEST_F(Input, ButtonsReportClicksWhenThePenIsLiftedOnThem) {
     HWND top = Make(WS_VISIBLE, 0, 0, 200, 200);
     HWND button = CreateWindowExW(0, u"BUTTON", u"Cancel", WS_CHILD | WS_VISIBLE, 150, 0, 50, 20, top,

@@ -76,9 +76,12 @@ public:
     void Sleep(int64_t ms) override {
         if (ms > 0) now_ += ms;
     }
-    void Push(const InputEvent& event) override { queue_.push_back(event); }
+    // Input happens on the virtual clock: now when pushed, at its time when scheduled.
+    void Push(const InputEvent& event) override { queue_.push_back(Stamped(event, now_)); }
     // Events of the same time keep the order they were scheduled in.
-    void Schedule(const InputEvent& event, int64_t atMs) override { scheduled_.emplace(atMs, event); }
+    void Schedule(const InputEvent& event, int64_t atMs) override {
+        scheduled_.emplace(atMs, Stamped(event, atMs));
+    }
     void DropInput() override {
         queue_.clear();
         scheduled_.clear();
@@ -86,6 +89,11 @@ public:
     const char* Name() const override { return "headless"; }
 
 private:
+    static InputEvent Stamped(InputEvent event, int64_t time) {
+        if (event.time < 0) event.time = time;
+        return event;
+    }
+
     std::deque<InputEvent> queue_;
     std::multimap<int64_t, InputEvent> scheduled_;
     int64_t now_ = 0;

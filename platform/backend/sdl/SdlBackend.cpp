@@ -37,6 +37,7 @@ bool RequestedWindowSize(int& width, int& height) {
 
 class SdlBackend final : public Backend {
     static constexpr size_t kMaxRects = 32;
+    static constexpr int64_t kPumpEveryMs = 10;
 
 public:
     ~SdlBackend() override {
@@ -165,8 +166,14 @@ public:
 
     int64_t Now() override { return static_cast<int64_t>(SDL_GetTicks64() - start_); }
 
+    // SDL stamps input when it reads it from the display: read it while the thread sleeps
+    // (the frames of a transition, a scroll animation), so taps keep the time they happened.
     void Sleep(int64_t ms) override {
-        if (ms > 0) SDL_Delay(static_cast<Uint32>(std::min<int64_t>(ms, UINT32_MAX)));
+        int64_t until = Now() + std::max<int64_t>(ms, 0);
+        for (int64_t left = ms; left > 0; left = until - Now()) {
+            SDL_PumpEvents();
+            SDL_Delay(static_cast<Uint32>(std::min<int64_t>(left, kPumpEveryMs)));
+        }
     }
 
     void SetTitle(const char* utf8) override { SDL_SetWindowTitle(window_, utf8 ? utf8 : ""); }
@@ -272,9 +279,51 @@ private:
         event.y = std::clamp(static_cast<int>(fy * height_), 0, height_ - 1);
     }
 
+    // Now()'s time of an SDL timestamp (SDL_GetTicks when SDL read the event; it wraps
+    // at 32 bits).
+    int64_t EventTime(Uint32 stamp) {
+        Uint64 ticks = SDL_GetTicks64();
+        Uint32 age = static_cast<Uint32>(ticks) - stamp;
+        int64_t now = static_cast<int64_t>(ticks - start_);
+        if (age > INT32_MAX) return now;  // stamped after the clock was read
+        return std::max<int64_t>(now - age, 0);
+    }
+
+    // What the display window's events mean for the system: an event it hears (the
+    // display's focus and minimise state reach the windows as activation), and whether
+    // the screen must be shown again.
+    struct WindowEventMeaning {
+        Uint8 sdl;
+        bool heard;
+        InputEvent::Type type;  // when heard
+        bool present;
+    };
+    static constexpr WindowEventMeaning kWindowEvents[] = {
+        {SDL_WINDOWEVENT_CLOSE, true, InputEvent::Close, false},
+        {SDL_WINDOWEVENT_FOCUS_GAINED, true, InputEvent::FocusIn, false},
+        {SDL_WINDOWEVENT_FOCUS_LOST, true, InputEvent::FocusOut, false},
+        {SDL_WINDOWEVENT_MINIMIZED, true, InputEvent::Minimised, false},
+        {SDL_WINDOWEVENT_HIDDEN, true, InputEvent::Minimised, false},
+        {SDL_WINDOWEVENT_RESTORED, true, InputEvent::Restored, true},
+        {SDL_WINDOWEVENT_SHOWN, true, InputEvent::Restored, false},
+        {SDL_WINDOWEVENT_EXPOSED, false, InputEvent::Close, true},
+        {SDL_WINDOWEVENT_SIZE_CHANGED, false, InputEvent::Close, true},
+    };
+
+    bool TranslateWindowEvent(Uint8 what, InputEvent& event) {
+        for (const WindowEventMeaning& meaning : kWindowEvents) {
+            if (meaning.sdl != what) continue;
+            if (meaning.present) PresentAll();
+            event.type = meaning.type;
+            return meaning.heard;
+        }
+        return false;
+    }
+
     // An SDL event as input for the system; false for events it does not see.
     bool Translate(const SDL_Event& e, InputEvent& event) {
         event = InputEvent{};
+        event.time = EventTime(e.common.timestamp);
         switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
@@ -312,18 +361,7 @@ private:
             event.type = InputEvent::Close;
             return true;
         case SDL_WINDOWEVENT:
-            switch (e.window.event) {
-            case SDL_WINDOWEVENT_CLOSE:
-                event.type = InputEvent::Close;
-                return true;
-            case SDL_WINDOWEVENT_EXPOSED:
-            case SDL_WINDOWEVENT_SIZE_CHANGED:
-            case SDL_WINDOWEVENT_RESTORED:
-                PresentAll();
-                return false;
-            default:
-                return false;
-            }
+            return TranslateWindowEvent(e.window.event, event);
         default:
             return false;  // the wake-up event only interrupts the wait; the queue holds the news
         }

@@ -36,6 +36,10 @@ void PushPenDown(int x, int y);
 void PushPenUp(int x, int y);
 void PushKey(int virtualKey);
 void PushWheel(int delta);
+// The display window gains or loses the keyboard focus, or is minimised (or hidden) and
+// restored, as when the user turns to another program and back.
+void PushDisplayFocus(bool focused);
+void PushDisplayMinimised(bool minimised);
 
 // Input that arrives when the virtual clock reaches atMs (milliseconds on VirtualTime's
 // clock; a time already past arrives at once). A loop waiting for messages runs the clock
