@@ -42,6 +42,9 @@ public:
     void ParseAttributes(char* text);
     // Logs "Parse error in <message>" and gives false.
     bool ParseError(cString message);
+    // Deletes element, just read, when this is the root of a document being read and
+    // element is not its first child.
+    void DropIfNotFirst(cXMLNode* element);
 
     // The first top-level element of text, owned by the caller; null when there is none
     // or the text does not parse.

@@ -62,6 +62,9 @@ constexpr int kMaxNesting = 1000;
 // Nesting of the element whose content is being read (one thread reads at a time).
 int nesting = 0;
 
+// The root ParseDocument reads into: of its elements only the first is kept.
+const cXMLNode* documentRoot = nullptr;
+
 }  // namespace
 
 cString cXMLNode::ToText(int depth) {
@@ -100,6 +103,7 @@ bool cXMLNode::Parse(char* text) {
             close[-1] = '\0';
             element->ParseTag(open + 1);
             AddChild(element);
+            DropIfNotFirst(element);
             at = close + 1;
             continue;
         }
@@ -114,10 +118,19 @@ bool cXMLNode::Parse(char* text) {
         ++nesting;
         bool parsed = element->Parse(close + 1);
         --nesting;
+        DropIfNotFirst(element);
         if (!parsed) return false;
         at = closing + closingTag.GetLength();
     }
     return true;
+}
+
+// A document's later top-level elements are read only for their errors and dropped at once,
+// so a huge file costs no more memory than its text.
+void cXMLNode::DropIfNotFirst(cXMLNode* element) {
+    if (this != documentRoot || Children.GetCount() < 2) return;
+    delete element;
+    Children.GetAt(Children.GetCount() - 1) = nullptr;
 }
 
 void cXMLNode::ParseTag(char* tagText) {
@@ -152,7 +165,11 @@ bool cXMLNode::ParseError(cString message) {
 
 cXMLNode* cXMLNode::ParseDocument(cString text) {
     cXMLNode root(cString("DocumentRoot"));
-    if (!root.Parse(text.Buffer) || root.Children.GetCount() == 0) return nullptr;
+    const cXMLNode* outer = documentRoot;
+    documentRoot = &root;
+    bool parsed = root.Parse(text.Buffer);
+    documentRoot = outer;
+    if (!parsed || root.Children.GetCount() == 0) return nullptr;
     cXMLNode* first = root.Children.GetAt(0);
     root.Children.GetAt(0) = nullptr;  // the caller's now; the root skips it
     return first;

@@ -7,11 +7,13 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "LogCapture.h"
 #include "RunSelf.h"
 #include "SpecialFiles.h"
 #include "TempFolder.h"
+#include "Unprivileged.h"
 #include "settings/cXMLNode.h"
 
 namespace {
@@ -33,13 +35,6 @@ std::unique_ptr<cXMLNode> Settings(const std::string& folder, const char* timeOu
     config->AddChild(photos);
     config->AddChild(show);
     return config;
-}
-
-// True when the process may write path although its permissions say otherwise (root).
-bool IgnoresPermissions(const std::string& path) {
-    FILE* probe = std::fopen(path.c_str(), "r+");
-    if (probe) std::fclose(probe);
-    return probe != nullptr;
 }
 
 TEST(SettingsFile, WrittenBytesAndReadBack) {
@@ -90,6 +85,7 @@ TEST(SettingsFile, LoadFailures) {
         {"no element", folder.Write("words.cfg", "no element here\n"), nullptr},
         {"broken", folder.Write("broken.cfg", "<Config>\n <Photos Folder=\"x\" />\n"), "Parse error in "},
         {"FIFO", fifo.Path(), "Cannot open "},
+        {"garbage", folder.Write("garbage.cfg", std::string("\x89PNG\r\n\x1a\n\xff<<\x01\0\0", 15)), "Parse error in "},
     };
     for (const Case& c : cases) {
         cXMLNode* loaded = nullptr;
@@ -105,6 +101,44 @@ TEST(SettingsFile, LoadFailures) {
     std::unique_ptr<cXMLNode> first(cXMLNode::Load(cString(folder.Write("two.cfg", "<A x=\"1\" />\n<B />\n").c_str())));
     ASSERT_TRUE(first);
     EXPECT_STREQ("<A x=\"1\" />\n", first->ToString());
+}
+
+// A settings file of 100 MB is read whole: the settings at its start survive padding, and
+// garbage of that size fails like any garbage.
+TEST(SettingsFile, HugeFilesAreReadOrRefusedWhole) {
+    TempFolder folder;
+    const std::string settings = Settings("/photos", "5")->ToString();
+    const size_t huge = 100u << 20;
+    std::string padded = folder.Write("padded.cfg", settings + std::string(huge, ' '));
+    std::unique_ptr<cXMLNode> loaded(cXMLNode::Load(cString(padded.c_str())));
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(settings, loaded->ToString());
+
+    std::string garbage(huge, '\0');
+    uint32_t state = 1;
+    for (char& c : garbage) c = static_cast<char>((state = state * 1103515245u + 12345u) >> 24);
+    std::string log = CaptureLog(LOG_ERROR, [&] { loaded.reset(cXMLNode::Load(cString(folder.Write("garbage.cfg", garbage).c_str()))); });
+    EXPECT_FALSE(loaded);
+    EXPECT_NE(std::string::npos, log.find("]*ERROR*:Parse error in ")) << log.substr(0, 200);
+}
+
+// Only a document's first element is kept, so the others go as soon as they are read: a
+// file of millions of elements costs no more memory than its text.
+TEST(SettingsFile, LaterTopLevelElementsAreDroppedAsTheyAreRead) {
+    std::string log = CaptureLog(LOG_TRACE, [] { delete cXMLNode::ParseDocument(cString("<A /><B /><C />")); });
+    std::vector<std::string> nodeEvents;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("[cXMLNode.", 0) != 0) continue;
+        if (line.find("*:Constructed") != std::string::npos) nodeEvents.push_back("made");
+        if (line.find("*:Destroyed") != std::string::npos) nodeEvents.push_back("gone");
+    }
+    // Each node logs twice. The root, A, B; B dropped; C; C dropped; then the root goes and
+    // the caller deletes A.
+    std::vector<std::string> expected;
+    for (const char* event : {"made", "made", "made", "gone", "made", "gone", "gone", "gone"})
+        expected.insert(expected.end(), 2, event);
+    EXPECT_EQ(expected, nodeEvents) << log;
 }
 
 TEST(SettingsFile, SaveReplacesWholeFileAndLeavesNothingBehind) {
@@ -153,6 +187,7 @@ TEST(SettingsFile, SaveKeepsTheModeAndTheLinks) {
 }
 
 TEST(SettingsFile, SaveFailuresKeepTheOldFile) {
+    if (!CheckHereUnderPermissions()) return;  // as root, a run as nobody checks
     TempFolder folder;
     std::string readOnlyFolder = folder.MakeFolder("locked");
     std::string lockedFile = folder.Write("locked/Slides.cfg", "old");
@@ -160,23 +195,20 @@ TEST(SettingsFile, SaveFailuresKeepTheOldFile) {
     std::filesystem::permissions(readOnlyFile, std::filesystem::perms::owner_read);
     std::filesystem::permissions(readOnlyFolder,
                                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    bool privileged = IgnoresPermissions(readOnlyFile);
     GuardedFifo fifo(folder / "fifo.cfg");
     ASSERT_TRUE(fifo.Made());
     struct Case {
         const char* name;
         std::string path;
-        bool needsPermissions;
     } cases[] = {
-        {"missing folder", folder / "missing/Slides.cfg", false},
-        {"empty path", "", false},
-        {"path is a folder", folder.MakeFolder("folder.cfg"), false},
-        {"read-only file", readOnlyFile, true},
-        {"read-only folder", lockedFile, true},
-        {"FIFO", fifo.Path(), false},
+        {"missing folder", folder / "missing/Slides.cfg"},
+        {"empty path", ""},
+        {"path is a folder", folder.MakeFolder("folder.cfg")},
+        {"read-only file", readOnlyFile},
+        {"read-only folder", lockedFile},
+        {"FIFO", fifo.Path()},
     };
     for (const Case& c : cases) {
-        if (c.needsPermissions && privileged) continue;  // permissions do not bind this process
         std::string before = std::filesystem::is_regular_file(c.path) ? ReadAll(c.path) : "";
         bool saved = true;
         std::string log = CaptureLog(LOG_ERROR, [&] { saved = Settings("/x", "1")->Save(cString(c.path.c_str())); });
