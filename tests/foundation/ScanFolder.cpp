@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "TempFolder.h"
+#include "Unprivileged.h"
 #include "platform/types.h"
 
 namespace {
@@ -148,6 +150,37 @@ TEST(ScanFolder, PathsTooLongContributeNothing) {
     std::filesystem::current_path(deep);
     std::filesystem::remove_all(std::string(250, 'e'));
     std::filesystem::current_path(saved);
+}
+
+}  // namespace
+
+namespace {
+
+// Entries a photo folder may hold that are not plain photos: links that lead nowhere or to
+// themselves are listed by their names like files (opening them fails later, cleanly), a
+// folder with a photo's name is listed like one, and a sub-folder that cannot be read adds
+// nothing to a deep scan.
+TEST(ScanFolder, OddEntriesAreListedByNameOrAddNothing) {
+    if (!CheckHereUnderPermissions()) return;  // the locked folder must really be locked
+    TempFolder folder;
+    namespace fs = std::filesystem;
+    folder.Write("a.jpg");
+    folder.Write("\xff\xfe.jpg");
+    folder.MakeFolder("x.jpg");
+    fs::create_symlink("loop.jpg", folder.Path() / "loop.jpg");
+    fs::create_symlink(folder.Path() / "missing.jpg", folder.Path() / "dangling.jpg");
+    folder.Write("locked/hidden.jpg");
+    fs::permissions(folder.Path() / "locked", fs::perms::none);
+
+    auto sorted = [](std::vector<std::string> entries) {
+        std::sort(entries.begin(), entries.end());
+        return entries;
+    };
+    EXPECT_EQ(sorted({"a.jpg", "\xff\xfe.jpg", "x.jpg", "loop.jpg", "dangling.jpg"}),
+              sorted(Entries(ScanFolder(folder.Text().c_str(), ".JPG", false, false))));
+    EXPECT_EQ(sorted({"a.jpg", "\xff\xfe.jpg", "loop.jpg", "dangling.jpg"}),
+              sorted(Entries(ScanFolder(folder.Text().c_str(), ".JPG", false, true))));
+    fs::permissions(folder.Path() / "locked", fs::perms::owner_all);
 }
 
 }  // namespace

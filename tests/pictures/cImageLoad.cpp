@@ -3,6 +3,7 @@
 #include "Fixtures.h"
 #include "ImageFiles.h"
 #include "SpecialFiles.h"
+#include "Unprivileged.h"
 #include "WideText.h"
 #include "pictures/cImage.h"
 #include "platform/testing.h"
@@ -105,6 +106,43 @@ TEST_F(LoadTest, AMissingFileFailsAndTheOldPictureIsGone) {
         EXPECT_EQ(image.Bitmap, nullptr);
         EXPECT_EQ(image.RenderDC, nullptr);
         EXPECT_EQ(image.RenderBitmap, nullptr);
+    }
+}
+
+// What the file system will not hand over fails without a picture; odd names and long
+// paths that it will hand over load like any other, by either decoder.
+TEST_F(LoadTest, PathsTheFileSystemRefusesFailAndOddOnesLoad) {
+    if (!CheckHereUnderPermissions()) return;  // the unreadable photo must really be unreadable
+    namespace fs = std::filesystem;
+    const Bytes jpeg = MakeJpeg(8, 8, [](int, int) { return 0xFF0000u; });
+    const Bytes bmp = MakeBmp(8, 8, BmpForm{24}, {0xFF0000}, [](int, int) { return 0; });
+    std::string deep;
+    while (folder.Text().size() + deep.size() < 3990) deep += std::string(99, 'd') + "/";
+    for (const char* ending : {".jpg", ".bmp"}) {
+        const Bytes& photo = std::string(ending) == ".jpg" ? jpeg : bmp;
+        std::string unreadable = WriteBytes(folder, std::string("unreadable") + ending, photo);
+        fs::permissions(unreadable, fs::perms::none);
+        std::string loop = folder / (std::string("loop") + ending);
+        fs::create_symlink(loop, loop);
+        std::string dangling = folder / (std::string("dangling") + ending);
+        fs::create_symlink(folder / "missing", dangling);
+        struct Case {
+            const char* name;
+            std::string path;
+            bool loads;
+        } cases[] = {
+            {"unreadable", unreadable, false},
+            {"link to itself", loop, false},
+            {"link to nothing", dangling, false},
+            {"name not UTF-8", WriteBytes(folder, std::string("\xff\xfe-caf\xe9") + ending, photo), true},
+            {"path of 4000 characters", WriteBytes(folder, deep + "deep" + ending, photo), true},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " " + ending);
+            cImage image;
+            EXPECT_EQ(c.loads, image.Load(c.path.c_str(), 240, 320));
+            EXPECT_EQ(c.loads, image.Bitmap != nullptr);
+        }
     }
 }
 
