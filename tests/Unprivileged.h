@@ -11,6 +11,7 @@
 
 #include "RunSelf.h"
 #include "TempFolder.h"
+#include "platform/testing.h"
 
 // Whether permissions bind this process: a file without any permission cannot be read.
 inline bool PermissionsBind() {
@@ -33,6 +34,7 @@ inline bool CheckHereUnderPermissions() {
     }
     const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(test->test_suite_name()) + "." + test->name();
+    testing_hooks::SetExecutablePath(nullptr);  // this very test program runs again
     ChildRun run = RunSelf("GLIMMERDECK_CHILD=nobody setpriv --reuid=65534 --regid=65534 --clear-groups", name);
     if (run.output.find("[ RUN      ] " + name) == std::string::npos) {
         [&] { GTEST_SKIP() << "root, and this test cannot run again as nobody: " << run.output; }();
