@@ -45,6 +45,13 @@ std::vector<Bytes> JpegSeeds() {
     Bytes cut = fixtures::MakeJpeg(32, 32, Pattern);
     cut.resize(cut.size() / 2);
     seeds.push_back(Joined(cut, size));
+    // Turned and mirrored by their EXIF blocks, in both byte orders, and one block cut short.
+    const Bytes small = fixtures::MakeJpeg(13, 9, Pattern);
+    seeds.push_back(Joined(fixtures::WithApp1(small, fixtures::ExifBlock({6})), size));
+    seeds.push_back(Joined(fixtures::WithApp1(small, fixtures::ExifBlock({2, true})), size));
+    Bytes exif = fixtures::ExifBlock({8, true});
+    exif.resize(exif.size() - 8);
+    seeds.push_back(Joined(fixtures::WithApp1(small, exif), size));
     return seeds;
 }
 

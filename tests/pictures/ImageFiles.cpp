@@ -106,6 +106,42 @@ Bytes MakeJpeg(int width, int height, const PixelFunction& pixel, JpegKind kind,
     return out;
 }
 
+Bytes ExifBlock(const ExifForm& form) {
+    Bytes b = {'E', 'x', 'i', 'f', 0, 0};
+    auto put = [&](uint32_t value, int size) {
+        for (int i = 0; i < size; i++) {
+            int shift = form.littleEndian ? 8 * i : 8 * (size - 1 - i);
+            b.push_back(static_cast<uint8_t>(value >> shift));
+        }
+    };
+    b.push_back(form.littleEndian ? 'I' : 'M');
+    b.push_back(form.littleEndian ? 'I' : 'M');
+    put(42, 2);
+    put(8, 4);  // the first directory follows the header
+    if (form.inThumbnailDirectory) {
+        put(0, 2);   // no entries ...
+        put(14, 4);  // ... and the thumbnail's directory next
+    }
+    put(1, 2);
+    put(form.tag, 2);
+    put(form.type, 2);
+    put(form.count, 4);
+    if (form.type == 3 && form.count <= 2)
+        put(form.value, 2), put(0, 2);
+    else
+        put(form.value, 4);
+    put(0, 4);  // no next directory
+    return b;
+}
+
+Bytes WithApp1(Bytes jpeg, const Bytes& contents) {
+    Bytes segment = {0xFF, 0xE1, static_cast<uint8_t>((contents.size() + 2) >> 8),
+                     static_cast<uint8_t>((contents.size() + 2) & 255)};
+    segment.insert(segment.end(), contents.begin(), contents.end());
+    jpeg.insert(jpeg.begin() + 2, segment.begin(), segment.end());
+    return jpeg;
+}
+
 void Put16(Bytes& bytes, size_t at, uint32_t value) {
     bytes[at] = value & 255;
     bytes[at + 1] = (value >> 8) & 255;

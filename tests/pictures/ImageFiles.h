@@ -19,6 +19,20 @@ enum class JpegKind { Colour, Grey, AdobeCmyk, Ycck, PlainCmyk };
 // A baseline JPEG of the picture; CMYK kinds store the colour with no black ink.
 Bytes MakeJpeg(int width, int height, const PixelFunction& pixel, JpegKind kind = JpegKind::Colour, int quality = 95);
 
+// An EXIF block (APP1 contents) whose first directory holds one entry, by default the
+// orientation as one SHORT; big-endian ("MM") unless littleEndian.
+struct ExifForm {
+    int value;
+    bool littleEndian = false;
+    int tag = 0x0112;
+    int type = 3;   // 3 SHORT, 4 LONG
+    int count = 1;  // more than fits in four bytes: the value lies at offset value
+    bool inThumbnailDirectory = false;  // behind an empty first directory
+};
+Bytes ExifBlock(const ExifForm& form);
+// The JPEG with an APP1 segment of contents inserted right after its start marker.
+Bytes WithApp1(Bytes jpeg, const Bytes& contents);
+
 struct BmpForm {
     int bits;                 // 1, 4, 8, 16, 24 or 32
     enum Coding { Plain, Rle, Bitfields } coding = Plain;

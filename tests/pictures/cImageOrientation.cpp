@@ -15,54 +15,6 @@ namespace {
 
 const uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kWhite = 0xFFFFFF;
 
-// An EXIF block (APP1 contents) whose first directory holds one entry, by default the
-// orientation as one SHORT. Big-endian ("MM") unless littleEndian.
-struct ExifForm {
-    int value;
-    bool littleEndian = false;
-    int tag = 0x0112;
-    int type = 3;   // 3 SHORT, 4 LONG
-    int count = 1;  // more than fits in four bytes: the value lies at offset value
-    bool inThumbnailDirectory = false;
-};
-
-Bytes ExifBlock(const ExifForm& form) {
-    Bytes b = {'E', 'x', 'i', 'f', 0, 0};
-    auto put = [&](uint32_t value, int size) {
-        for (int i = 0; i < size; i++) {
-            int shift = form.littleEndian ? 8 * i : 8 * (size - 1 - i);
-            b.push_back(static_cast<uint8_t>(value >> shift));
-        }
-    };
-    b.push_back(form.littleEndian ? 'I' : 'M');
-    b.push_back(form.littleEndian ? 'I' : 'M');
-    put(42, 2);
-    put(8, 4);  // the first directory follows the header
-    if (form.inThumbnailDirectory) {
-        put(0, 2);   // an empty first directory ...
-        put(14, 4);  // ... whose successor describes the thumbnail
-    }
-    put(1, 2);
-    put(form.tag, 2);
-    put(form.type, 2);
-    put(form.count, 4);
-    if (form.type == 3 && form.count <= 2)
-        put(form.value, 2), put(0, 2);
-    else
-        put(form.value, 4);
-    put(0, 4);  // no next directory
-    return b;
-}
-
-// The JPEG with an APP1 segment of contents inserted right after its start marker.
-Bytes WithApp1(Bytes jpeg, const Bytes& contents) {
-    Bytes segment = {0xFF, 0xE1, static_cast<uint8_t>((contents.size() + 2) >> 8),
-                     static_cast<uint8_t>((contents.size() + 2) & 255)};
-    segment.insert(segment.end(), contents.begin(), contents.end());
-    jpeg.insert(jpeg.begin() + 2, segment.begin(), segment.end());
-    return jpeg;
-}
-
 // The bytes of a literal, inner zeros included, without its terminator.
 template <size_t N>
 Bytes Text(const char (&text)[N]) {
