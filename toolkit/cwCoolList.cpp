@@ -1,0 +1,275 @@
+#include "toolkit/cwCoolList.h"
+
+#include <algorithm>
+
+#include "foundation/Convert.h"
+#include "toolkit/BoundedText.h"
+
+namespace {
+
+constexpr int kRowHeight = 24;
+// The animation moves this many pixels a frame and pauses this long after each frame.
+constexpr int kScrollStep = 4;
+constexpr DWORD kFrameMs = 20;
+constexpr COLORREF kTextColor = RGB(255, 0, 0);
+constexpr UINT kRedrawNow = RDW_INVALIDATE | RDW_INTERNALPAINT;
+
+bool Registered = false;
+WNDPROC SystemProc = nullptr;
+char ItemTextBuffer[1024];
+
+// The pen's row, counted from the top of the control. A pen-up after a drag that left
+// the control upwards lies above it: its row is negative, rounded down (-1 is the row
+// just above).
+int RowAt(LPARAM lParam) {
+    int y = PenY(lParam);
+    return y >= 0 ? y / kRowHeight : -((-y + kRowHeight - 1) / kRowHeight);
+}
+
+}  // namespace
+
+const cwCoolList::MessageRow cwCoolList::Messages[] = {
+    {WM_PAINT, &cwCoolList::Paint},
+    {WM_SIZE, &cwCoolList::Resize},
+    {WM_LBUTTONDOWN, &cwCoolList::PenDown},
+    {WM_LBUTTONUP, &cwCoolList::Release},
+    {WM_LBUTTONDBLCLK, &cwCoolList::DoubleTap},
+    {WM_MOUSEWHEEL, &cwCoolList::Wheel},
+};
+
+cwCoolList::cwCoolList() : cwWindow("cwCoolList") {}
+
+cwCoolList::~cwCoolList() { ReleaseSurface(); }
+
+void cwCoolList::Register() {
+    if (Registered) return;
+    Log(LOG_TRACE, "Initializing");
+    Registered = true;
+    WNDCLASSW windowClass{};
+    GetClassInfoW(GetModuleHandleW(nullptr), u"STATIC", &windowClass);
+    SystemProc = windowClass.lpfnWndProc;
+    windowClass.lpfnWndProc = WindowProc;
+    windowClass.lpszClassName = u"ZK_CoolList";
+    windowClass.style |= CS_DBLCLKS;
+    RegisterClassW(&windowClass);
+}
+
+void cwCoolList::Create(cwWindow* parent) {
+    Register();
+    HWND handle = CreateWindowExW(0, u"ZK_CoolList", u"ZK_CoolList", WS_CHILD | WS_VISIBLE | SS_NOTIFY, 0, 0, 0, 0,
+                                  parent->GetHandle(), nullptr, GetModuleHandleW(nullptr), nullptr);
+    SetHandle(handle);
+    Disable();
+    Hide();
+    Log(LOG_TRACE, "Created %d", HandleNumber(handle));
+    SetWindowLongW(handle, GWL_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    SelectHandler = nullptr;
+    Top = 0;
+    Selected = -1;
+    DownRow = -1;
+    PendingMove = 0;
+    NeedsRender = true;
+}
+
+void cwCoolList::Add(const char* text) {
+    Items.Append(cString(text));
+    Log(LOG_TRACE, "Adding %s", text);
+    NeedsRender = true;
+    InvalidateRect(GetHandle(), nullptr, FALSE);
+}
+
+void cwCoolList::Clear() {
+    Items.Clear();
+    Selected = -1;
+    Top = 0;
+    DownRow = -1;
+    PendingMove = 0;
+    NeedsRender = true;
+    InvalidateRect(GetHandle(), nullptr, FALSE);
+}
+
+const char* cwCoolList::GetItemText(int index) {
+    bool valid = index >= 0 && index < Items.GetCount();
+    CopyCut(ItemTextBuffer, sizeof ItemTextBuffer, valid ? Items.GetAt(index).GetText() : "");
+    return ItemTextBuffer;
+}
+
+const char* cwCoolList::GetSelectedText() { return GetItemText(Selected); }
+
+void cwCoolList::ScrollBy(int rows) {
+    PendingMove = Clamped(rows);
+    RedrawWindow(GetHandle(), nullptr, nullptr, kRedrawNow);
+}
+
+void cwCoolList::SetSelectHandler(SelectFunction handler) { SelectHandler = handler; }
+
+int cwCoolList::VisibleRows() { return GetHeight() / kRowHeight; }
+
+int cwCoolList::Clamped(int move) {
+    int visible = VisibleRows();
+    int count = Items.GetCount();
+    if (Top + move + visible >= count) move = count - Top - visible;
+    if (Top + move < 0) move = -Top;
+    return move;
+}
+
+// The bitmap holds only what a paint can show, so its size follows the screen, not the
+// number of items: the screen, plus the rows a pending move scrolls through, up to two
+// pages (the longest drag). A longer move renders again when the animation leaves the band.
+cwCoolList::Span cwCoolList::SpanFor(int from, int move) {
+    int height = GetHeight();
+    Span span{std::min(from, from + move), std::max(from, from + move) + height};
+    int limit = height + 2 * VisibleRows() * kRowHeight + 2 * kRowHeight;
+    if (span.bottom - span.top > limit) {
+        if (move > 0) {
+            span.bottom = span.top + limit;
+        } else {
+            span.top = span.bottom - limit;
+        }
+    }
+    span.top = std::max(span.top, 0);
+    return span;
+}
+
+bool cwCoolList::BandHolds(Span span) const {
+    return BandRows > 0 && span.top >= BandFirst * kRowHeight && span.bottom <= (BandFirst + BandRows) * kRowHeight;
+}
+
+void cwCoolList::RenderList() { RenderBand(SpanFor(Top * kRowHeight, PendingMove * kRowHeight)); }
+
+void cwCoolList::RenderBand(Span span) {
+    Log(LOG_DEBUG, "Painting list");
+    int width = GetWidth();
+    ReleaseSurface();
+    BandFirst = span.top / kRowHeight;
+    int last = std::max(BandFirst + 1, (span.bottom + kRowHeight - 1) / kRowHeight);
+    BandRows = last - BandFirst;
+    int height = BandRows * kRowHeight;
+
+    HDC windowDC = GetDC(GetHandle());
+    MemoryDC = CreateCompatibleDC(windowDC);
+    ListBitmap = CreateCompatibleBitmap(windowDC, width, height);
+    ReleaseDC(GetHandle(), windowDC);
+    PreviousBitmap = SelectObject(MemoryDC, ListBitmap);
+    BitBlt(MemoryDC, 0, 0, width, height, nullptr, 0, 0, WHITENESS);
+    SetTextColor(MemoryDC, kTextColor);
+    SetBkMode(MemoryDC, TRANSPARENT);
+
+    int end = std::min(last, Items.GetCount());
+    for (int item = BandFirst; item < end; ++item) {
+        int y = 16 + kRowHeight * (item - BandFirst);
+        if (item == Selected) {
+            RECT frame{0, y - 14, width, y + 4};
+            DrawEdge(MemoryDC, &frame, EDGE_RAISED, BF_RECT);
+            Log(LOG_DEBUG, "Selected %d", item);
+        }
+        RECT text{1, y - 15, width - 4, y};
+        DrawTextW(MemoryDC, NarrowToWide(Items.GetAt(item).GetText()), -1, &text, DT_SINGLELINE | DT_VCENTER);
+    }
+    NeedsRender = false;
+}
+
+void cwCoolList::ReleaseSurface() {
+    if (!MemoryDC) return;
+    SelectObject(MemoryDC, PreviousBitmap);
+    DeleteObject(ListBitmap);
+    DeleteDC(MemoryDC);
+    MemoryDC = nullptr;
+    ListBitmap = nullptr;
+    PreviousBitmap = nullptr;
+    BandRows = 0;
+}
+
+void cwCoolList::ShowFrom(HDC dc, int y, int remainingMove) {
+    if (!BandHolds(SpanFor(y, 0))) RenderBand(SpanFor(y, remainingMove));
+    BitBlt(dc, 0, 0, GetWidth(), GetHeight(), MemoryDC, 0, y - BandFirst * kRowHeight, SRCCOPY);
+}
+
+LRESULT cwCoolList::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* list = reinterpret_cast<cwCoolList*>(GetWindowLongW(hwnd, GWL_USERDATA));
+    if (list) {
+        for (const MessageRow& row : Messages) {
+            if (row.message == message) return (list->*row.handle)(hwnd, message, wParam, lParam);
+        }
+    }
+    return CallWindowProcW(SystemProc, hwnd, message, wParam, lParam);
+}
+
+LRESULT cwCoolList::Paint(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    Log(LOG_TRACE, "Message:Paint");
+    int base = Top * kRowHeight;
+    int move = PendingMove * kRowHeight;
+    if (NeedsRender || !BandHolds(SpanFor(base, move))) RenderList();
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(hwnd, &paint);
+    const RECT& area = paint.rcPaint;
+    Log(LOG_DEBUG, "Paint %d %d %d %d", area.left, area.top, area.right, area.bottom);
+    // Frames at 0, 4, 8, ... pixels up to and including the whole move.
+    int step = move > 0 ? kScrollStep : -kScrollStep;
+    for (int offset = 0; move != 0 && (move > 0 ? offset <= move : offset >= move); offset += step) {
+        ShowFrom(dc, base + offset, move - offset);
+        Sleep(kFrameMs);
+    }
+    Top += PendingMove;
+    BitBlt(dc, 0, 0, GetWidth(), GetHeight(), nullptr, 0, 0, WHITENESS);
+    ShowFrom(dc, Top * kRowHeight, 0);
+    EndPaint(hwnd, &paint);
+    PendingMove = 0;
+    return CallWindowProcW(SystemProc, hwnd, message, wParam, lParam);
+}
+
+LRESULT cwCoolList::Resize(HWND hwnd, UINT, WPARAM, LPARAM) {
+    Log(LOG_TRACE, "Message:Resize");
+    InvalidateRect(hwnd, nullptr, FALSE);
+    return 0;
+}
+
+LRESULT cwCoolList::PenDown(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    DownRow = RowAt(lParam);
+    Log(LOG_TRACE, "Down %d", DownRow);
+    return CallWindowProcW(SystemProc, hwnd, message, wParam, lParam);
+}
+
+LRESULT cwCoolList::Release(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (DownRow < 0) return 0;
+    int row = RowAt(lParam);
+    PendingMove = DownRow - row;
+    if (PendingMove == 0) {
+        Selected = Top + row;
+        if (Selected < 0 || Selected >= Items.GetCount()) return 0;
+        DownRow = -1;
+        InvalidateRect(hwnd, nullptr, FALSE);
+        NeedsRender = true;
+        Log(LOG_TRACE, "Message:Click");
+        // The handler may destroy this window's parent: nothing is touched after it took the tap.
+        if (SelectHandler && SelectHandler(this)) return 0;
+    }
+    int visible = VisibleRows();
+    int threeQuarters = 3 * visible / 4;
+    int half = visible / 2;
+    if (PendingMove > threeQuarters) {
+        PendingMove = 2 * visible;
+    } else if (PendingMove > half) {
+        PendingMove = visible;
+    } else if (PendingMove < -threeQuarters) {
+        PendingMove = -2 * visible;
+    } else if (PendingMove < -half) {
+        PendingMove = -visible;
+    }
+    PendingMove = Clamped(PendingMove);
+    Log(LOG_TRACE, "Top is %d Move %d", Top, PendingMove);
+    RedrawWindow(hwnd, nullptr, nullptr, kRedrawNow);
+    return CallWindowProcW(SystemProc, hwnd, message, wParam, lParam);
+}
+
+LRESULT cwCoolList::DoubleTap(HWND, UINT, WPARAM, LPARAM) {
+    // Arms nothing: the pen-up that follows is ignored, so a double tap acts as one tap.
+    Log(LOG_TRACE, "Message:DblClick");
+    return 0;
+}
+
+LRESULT cwCoolList::Wheel(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    // The list's owner decides what the wheel does.
+    Log(LOG_TRACE, "Message:MouseWheel");
+    return CallWindowProcW(SystemProc, hwnd, message, wParam, lParam);
+}
