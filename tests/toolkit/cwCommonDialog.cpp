@@ -1,0 +1,223 @@
+#include "toolkit/cwCommonDialog.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "LogCapture.h"
+#include "TempFolder.h"
+#include "WideText.h"
+#include "foundation/ScanFolder.h"
+#include "platform/testing.h"
+
+namespace {
+
+// The chooser on the 240x320 screen: a 20-pixel strip (label, then a 50-pixel button)
+// above the list, whose rows are 24 pixels high.
+struct Step {
+    enum Kind { Tap, DoubleTap, Swipe, Wheel } kind;
+    int x, y;
+    int toX = 0, toY = 0;
+};
+Step Row(int row) { return {Step::Tap, 100, 20 + 24 * row + 12}; }
+Step DoubleRow(int row) { return {Step::DoubleTap, 100, 20 + 24 * row + 12}; }
+const Step kCancel{Step::Tap, 215, 10};
+const Step kLabel{Step::Tap, 100, 10};
+
+// Each step three seconds after the one before: longer than a page's scroll animation
+// and the double-tap time together, so no two taps make a double tap.
+void Schedule(const std::vector<Step>& steps) {
+    uint64_t at = testing_hooks::VirtualTime();
+    for (const Step& step : steps) {
+        at += 3000;
+        switch (step.kind) {
+            case Step::Tap: testing_hooks::ScheduleTap(at, step.x, step.y); break;
+            case Step::DoubleTap:
+                testing_hooks::ScheduleTap(at, step.x, step.y);
+                testing_hooks::ScheduleTap(at, step.x, step.y);
+                break;
+            case Step::Swipe:
+                testing_hooks::SchedulePenDown(at, step.x, step.y);
+                testing_hooks::SchedulePenUp(at + 100, step.toX, step.toY);
+                break;
+            case Step::Wheel: testing_hooks::ScheduleWheel(at, step.x); break;
+        }
+    }
+}
+
+std::string TextOf(HWND window) {
+    WCHAR text[MAX_PATH];
+    GetWindowTextW(window, text, MAX_PATH);
+    return Narrow(text);
+}
+
+std::string RootsFirstFolder() { return ScanFolder("", nullptr, false, false).GetAt(0).GetText(); }
+
+// A folder whose path is nearly as long as paths may be, holding a sub-folder and a
+// photo whose paths would not fit.
+std::string DeepFolder(const TempFolder& temp) {
+    std::filesystem::path deep = temp.Path();
+    while (deep.string().size() < MAX_PATH - 200) deep /= std::string(180, 'd');
+    std::filesystem::create_directories(deep);
+    std::filesystem::path saved = std::filesystem::current_path();
+    // Made from inside the folder: their whole paths are too long for the system's calls.
+    std::filesystem::current_path(deep);
+    std::filesystem::create_directory(std::string(250, 'x'));
+    std::ofstream(std::string(250, 'y') + ".jpg").put('\0');
+    std::filesystem::current_path(saved);
+    return deep.string();
+}
+
+class CommonDialog : public testing::Test {
+protected:
+    void SetUp() override {
+        testing_hooks::ResetWindows();
+        for (const char* folder : {"P/R", "Q"}) temp.MakeFolder(folder);
+        for (const char* file : {"a.jpg", "b.JPG", "c.bmp"}) temp.Write(file);
+        for (int i = 0; i < 40; ++i) many.MakeFolder("d" + std::string(i < 10 ? "0" : "") + std::to_string(i));
+        testing_hooks::SetExecutablePath((temp / "viewer").c_str());
+    }
+    void TearDown() override {
+        testing_hooks::ResetWindows();
+        testing_hooks::SetExecutablePath(nullptr);
+    }
+
+    TempFolder temp;
+    TempFolder many;
+};
+
+TEST_F(CommonDialog, RowsOfEachMode) {
+    struct Case {
+        const char* suffix;
+        std::string folder;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {nullptr, temp.Text(), {"<<This Folder>>", "<<Go Up>>", "P/", "Q/"}},
+        {".JPG", temp.Text(), {"<<Go Up>>", "P/", "Q/", "a.jpg", "b.JPG"}},
+        {nullptr, temp / "missing", {"<<This Folder>>", "<<Go Up>>"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder + (c.suffix ? " files" : " folders"));
+        cwCommonDialog dialog;
+        dialog.Open("Rows");
+        char folder[MAX_PATH];
+        std::snprintf(folder, sizeof folder, "%s", c.folder.c_str());
+        dialog.Suffix = c.suffix;
+        dialog.BrowseFolder = folder;
+        dialog.FillList();
+        std::vector<std::string> rows;
+        for (int i = 0; i < dialog.List.Items.GetCount(); ++i) rows.push_back(dialog.List.GetItemText(i));
+        EXPECT_EQ(rows, c.rows);
+        // While the dialog is shown the label shows the folder, not the title.
+        EXPECT_EQ(TextOf(dialog.FolderLabel.GetHandle()), c.folder);
+        DestroyWindow(dialog.Window.GetHandle());
+    }
+}
+
+TEST_F(CommonDialog, WalksEndInTheChosenPathOrNothing) {
+    TempFolder longPaths;
+    std::string deep = DeepFolder(longPaths);
+    std::string root = PATH_SEPARATOR_TEXT + RootsFirstFolder();
+    // The walks start in these by pointer: they must outlive the table.
+    std::string top = temp.Text(), sub = temp / "P", rows = many.Text();
+    struct Walk {
+        const char* name;
+        const char* suffix;  // file mode, starting in the executable's folder
+        const char* start;   // folder mode; null: the executable's folder
+        std::string executableFolder;
+        std::vector<Step> steps;
+        std::string result;
+        std::string logged;  // a line the walk writes
+    } walks[] = {
+        {"into P, then this folder", nullptr, top.c_str(), temp.Text(), {Row(2), Row(0)}, temp / "P", ""},
+        {"no start folder: the executable's", nullptr, nullptr, temp.Text(), {Row(0)}, temp.Text(), ""},
+        {"a .JPG file in any case", ".JPG", nullptr, temp.Text(), {Row(4)}, temp / "b.JPG", ""},
+        {"cancel in folder mode", nullptr, top.c_str(), temp.Text(), {kCancel}, "", "Message:Click"},
+        {"cancel in file mode", ".JPG", nullptr, temp.Text(), {kCancel}, "", "Message:Click"},
+        {"a double tap enters once", nullptr, top.c_str(), temp.Text(), {DoubleRow(2), Row(0)}, temp / "P",
+         "Message:DblClick"},
+        {"up from a sub-folder", nullptr, sub.c_str(), temp.Text(), {Row(1), Row(0)}, temp.Text(), ""},
+        {"up at the root stays there; this folder is the root", nullptr, "", temp.Text(), {Row(1), Row(0)}, "", ""},
+        {"from the root into a folder", nullptr, "", temp.Text(), {Row(2), Row(0)}, root, ""},
+        {"up from under the root lists the root", nullptr, root.c_str(), temp.Text(), {Row(1), Row(2), Row(0)}, root,
+         ""},
+        // Row 8 dragged onto the label: nine rows up, more than half of 12, so one page.
+        {"a swipe that ends on the label strip",
+         nullptr,
+         rows.c_str(),
+         temp.Text(),
+         {{Step::Swipe, 100, 20 + 8 * 24 + 12, 100, 5}, Row(0), Row(0)},
+         many / "d10",
+         "Top is 0 Move 12"},
+        {"the wheel toward the user scrolls down", nullptr, rows.c_str(), temp.Text(),
+         {{Step::Wheel, -240, 0}, Row(0), Row(0)}, many / "d00", "Scrolling -2"},
+        {"a sub-folder too long to enter", nullptr, deep.c_str(), temp.Text(), {Row(2), Row(0)}, deep, ""},
+        {"a file too long to pick", ".JPG", nullptr, deep, {Row(2), kCancel}, "", ""},
+    };
+    for (const Walk& walk : walks) {
+        SCOPED_TRACE(walk.name);
+        testing_hooks::ResetWindows();
+        testing_hooks::SetExecutablePath((walk.executableFolder + "/viewer").c_str());
+        Schedule(walk.steps);
+        cwCommonDialog dialog;
+        std::string result;
+        std::string log = CaptureLog(LOG_TRACE | LOG_DEBUG, [&] {
+            result = walk.suffix ? dialog.ChooseFile("Choose", walk.suffix) : dialog.ChooseFolder("Choose", walk.start);
+        });
+        EXPECT_EQ(result, walk.result);
+        EXPECT_NE(log.find(walk.logged), std::string::npos) << walk.logged;
+        EXPECT_FALSE(IsWindow(dialog.Window.GetHandle()));
+        EXPECT_EQ(dialog.BrowseFolder, nullptr);
+    }
+}
+
+// What the dialog looked like when the label strip was tapped.
+struct Seen {
+    RECT label, button, list;
+    std::string labelText;
+    DWORD buttonFace, listBackground;
+};
+cwCommonDialog* probed = nullptr;
+std::vector<Seen> seen;
+
+RECT RectOf(cwWindow& window) {
+    RECT rect{};
+    GetWindowRect(window.GetHandle(), &rect);
+    return rect;
+}
+
+bool Probe(cwWindow*, int, int) {
+    seen.push_back({RectOf(probed->FolderLabel), RectOf(probed->CancelButton), RectOf(probed->List),
+                    TextOf(probed->FolderLabel.GetHandle()), testing_hooks::ScreenPixel(200, 3),
+                    testing_hooks::ScreenPixel(230, 310)});
+    return true;
+}
+
+bool SameRect(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+TEST_F(CommonDialog, LaysOutTheStripAndTheListOnTheScreen) {
+    cwCommonDialog dialog;
+    probed = &dialog;
+    seen.clear();
+    dialog.Open("Layout");
+    // The label lets taps through to the window beneath: the dialog's own.
+    dialog.Window.SetClickHandler(Probe);
+    Schedule({kLabel, Row(2), kLabel, kCancel});
+    std::string log = CaptureLog(LOG_DEBUG, [&] { dialog.Choose(nullptr, temp.Text().c_str()); });
+    EXPECT_NE(log.find("Resizing 240x320"), std::string::npos);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_TRUE(SameRect(seen[0].label, RECT{0, 0, 190, 20}));
+    EXPECT_TRUE(SameRect(seen[0].button, RECT{190, 0, 240, 20}));
+    EXPECT_TRUE(SameRect(seen[0].list, RECT{0, 20, 240, 320}));
+    EXPECT_EQ(seen[0].buttonFace, 0xC0C0C0u);
+    EXPECT_EQ(seen[0].listBackground, 0xFFFFFFu);
+    EXPECT_EQ(seen[0].labelText, temp.Text());
+    EXPECT_EQ(seen[1].labelText, temp / "P");
+}
+
+}  // namespace

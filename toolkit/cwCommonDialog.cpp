@@ -1,0 +1,164 @@
+#include "toolkit/cwCommonDialog.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "foundation/ModulePaths.h"
+#include "foundation/ScanFolder.h"
+#include "toolkit/BoundedText.h"
+
+namespace {
+
+constexpr char kThisFolder[] = "<<This Folder>>";
+constexpr char kGoUp[] = "<<Go Up>>";
+// Marks a row as a sub-folder to enter rather than a file to pick.
+constexpr char kFolderMark = '/';
+constexpr char kFolderMarkText[] = "/";
+constexpr int kStripHeight = 20;
+constexpr int kButtonWidth = 50;
+
+// Writes folder, the separator and name into target (MAX_PATH bytes) when the whole
+// path fits; a path that does not fit leaves target unchanged, so it never names
+// another, shorter path.
+bool JoinPath(char* target, const char* folder, const char* name) {
+    char joined[MAX_PATH];
+    int length = std::snprintf(joined, sizeof joined, "%s" PATH_SEPARATOR_TEXT "%s", folder, name);
+    if (length < 0 || length >= static_cast<int>(sizeof joined)) return false;
+    std::memcpy(target, joined, length + 1);
+    return true;
+}
+
+}  // namespace
+
+cwCommonDialog::cwCommonDialog() : cwWindow("cwWindow"), Window("cwWindow") { Result[0] = '\0'; }
+
+const char* cwCommonDialog::ChooseFile(const char* title, const char* suffix) {
+    Open(title);
+    return Choose(suffix, nullptr);
+}
+
+const char* cwCommonDialog::ChooseFolder(const char* title, const char* startFolder) {
+    Open(title);
+    return Choose(nullptr, startFolder);
+}
+
+void cwCommonDialog::Open(const char* title) {
+    Window.Create("cwCommonDialog");
+    Window.Move(-1, -1, 320, 240);
+    Window.MakeFullScreen(false);
+    Window.SetActivateHandler(DialogActivate);
+    Window.SetResizeHandler(DialogResize);
+    Window.SetMouseWheelHandler(DialogScroll);
+    Window.SetTitle(title);
+    Window.SetOwner(this);
+
+    List.Create(&Window);
+    List.SetSelectHandler(ListSelect);
+    List.SetOwner(this);
+    Window.AddChild(&List);
+
+    CancelButton.Create(&Window);
+    CancelButton.SetText("Cancel");
+    CancelButton.SetClickHandler(CancelClick);
+    CancelButton.SetOwner(this);
+    Window.AddChild(&CancelButton);
+
+    FolderLabel.Create(&Window);
+    FolderLabel.SetText(title);
+    FolderLabel.SetOwner(this);
+    Window.AddChild(&FolderLabel);
+    // The controls are laid out by the resize that activation brings.
+}
+
+const char* cwCommonDialog::Choose(const char* suffix, const char* startFolder) {
+    Suffix = suffix;
+    char browse[MAX_PATH];
+    // A start folder too long for the buffer is not cut into another folder's path.
+    if (!startFolder || std::strlen(startFolder) >= sizeof browse) startFolder = GetModuleFolder(nullptr);
+    CopyCut(browse, sizeof browse, startFolder);
+    BrowseFolder = browse;
+    FillList();
+    Window.Run();
+    BrowseFolder = nullptr;
+    return Result;
+}
+
+void cwCommonDialog::FillList() {
+    Entries.Clear();
+    const cString folderMark(kFolderMarkText);
+    for (auto* cell = ScanFolder(BrowseFolder, nullptr, false, false).Head; cell; cell = cell->Next) {
+        Entries.Append(cell->Value + folderMark);
+    }
+    if (Suffix) {
+        for (auto* cell = ScanFolder(BrowseFolder, Suffix, false, false).Head; cell; cell = cell->Next) {
+            Entries.Append(cell->Value);
+        }
+    }
+    List.Clear();
+    if (!Suffix) List.Add(kThisFolder);
+    List.Add(kGoUp);
+    for (auto* cell = Entries.Head; cell; cell = cell->Next) List.Add(cell->Value.GetText());
+    FolderLabel.SetText(BrowseFolder);
+}
+
+bool cwCommonDialog::Pick(char* row) {
+    if (std::strcmp(row, kGoUp) == 0) {
+        // At the root (no separator) there is nothing above: the folder stays.
+        if (char* last = std::strrchr(BrowseFolder, PATH_SEPARATOR)) *last = '\0';
+        return false;
+    }
+    size_t length = std::strlen(row);
+    if (length > 0 && row[length - 1] == kFolderMark) {
+        row[length - 1] = '\0';
+        JoinPath(BrowseFolder, BrowseFolder, row);
+        return false;
+    }
+    if (std::strcmp(row, kThisFolder) == 0) {
+        CopyCut(Result, sizeof Result, BrowseFolder);
+        return true;
+    }
+    // A file whose path would not fit is not picked: the dialog goes on.
+    return JoinPath(Result, BrowseFolder, row);
+}
+
+bool cwCommonDialog::ListSelect(cwCoolList* list) {
+    cwCommonDialog* dialog = Of(list);
+    // Room for any row: a name, the folder mark and the terminator.
+    char row[MAX_PATH + 2];
+    CopyCut(row, sizeof row, list->GetSelectedText());
+    if (dialog->Pick(row)) {
+        DestroyWindow(dialog->Window.GetHandle());
+    } else {
+        dialog->FillList();
+    }
+    return true;
+}
+
+bool cwCommonDialog::CancelClick(cwButton* button) {
+    cwCommonDialog* dialog = Of(button);
+    dialog->Result[0] = '\0';
+    DestroyWindow(dialog->Window.GetHandle());
+    return true;
+}
+
+bool cwCommonDialog::DialogResize(cwWindow* window, int width, int height) {
+    cwCommonDialog* dialog = Of(window);
+    dialog->Log(LOG_DEBUG, "Resizing %dx%d", width, height);
+    dialog->List.Move(0, kStripHeight, width, height - kStripHeight);
+    dialog->CancelButton.Move(width - kButtonWidth, 0, kButtonWidth, kStripHeight);
+    dialog->FolderLabel.Move(0, 0, width - kButtonWidth, kStripHeight);
+    return true;
+}
+
+bool cwCommonDialog::DialogScroll(cwWindow* window, int steps) {
+    cwCommonDialog* dialog = Of(window);
+    dialog->Log(LOG_DEBUG, "Scrolling %d", steps);
+    // Turning the wheel away from the user brings earlier rows back.
+    dialog->List.ScrollBy(-steps);
+    return true;
+}
+
+bool cwCommonDialog::DialogActivate(cwWindow* window) {
+    Of(window)->Window.Move(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    return true;
+}
