@@ -7,7 +7,8 @@ void ControlClass::Register(cwWindow* logger) {
     WNDCLASSW windowClass{};
     GetClassInfoW(GetModuleHandleW(nullptr), SystemName, &windowClass);
     SystemProc = windowClass.lpfnWndProc;
-    // Style, cursor, brush and instance stay the system class's.
+    // Style (but for the bits added), cursor, brush and instance stay the system class's.
+    windowClass.style |= ExtraStyle;
     windowClass.lpfnWndProc = Proc;
     windowClass.lpszClassName = Name;
     RegisterClassW(&windowClass);

@@ -11,6 +11,7 @@ struct ControlClass {
     WNDPROC Proc;             // the clone's procedure
     bool Registered;          // set by the first Register, also when it failed
     WNDPROC SystemProc;       // the system class's procedure, saved at registration
+    UINT ExtraStyle = 0;      // class style bits the clone adds (CS_DBLCLKS)
 
     // Clones the system class once per process, logging "Initializing" through logger.
     void Register(cwWindow* logger);

@@ -4,6 +4,7 @@
 
 #include "foundation/Convert.h"
 #include "toolkit/BoundedText.h"
+#include "toolkit/ControlClass.h"
 
 namespace {
 
@@ -14,8 +15,8 @@ constexpr DWORD kFrameMs = 20;
 constexpr COLORREF kTextColor = RGB(255, 0, 0);
 constexpr UINT kRedrawNow = RDW_INVALIDATE | RDW_INTERNALPAINT;
 
-bool Registered = false;
-WNDPROC SystemProc = nullptr;
+// Double taps arrive as WM_LBUTTONDBLCLK, which arms no pen-down.
+ControlClass ListClass{u"STATIC", u"ZK_CoolList", cwCoolList::WindowProc, false, nullptr, CS_DBLCLKS};
 char ItemTextBuffer[1024];
 
 // The pen's row, counted from the top of the control. A pen-up after a drag that left
@@ -41,28 +42,10 @@ cwCoolList::cwCoolList() : cwWindow("cwCoolList") {}
 
 cwCoolList::~cwCoolList() { ReleaseSurface(); }
 
-void cwCoolList::Register() {
-    if (Registered) return;
-    Log(LOG_TRACE, "Initializing");
-    Registered = true;
-    WNDCLASSW windowClass{};
-    GetClassInfoW(GetModuleHandleW(nullptr), u"STATIC", &windowClass);
-    SystemProc = windowClass.lpfnWndProc;
-    windowClass.lpfnWndProc = WindowProc;
-    windowClass.lpszClassName = u"ZK_CoolList";
-    windowClass.style |= CS_DBLCLKS;
-    RegisterClassW(&windowClass);
-}
+void cwCoolList::Register() { ListClass.Register(this); }
 
 void cwCoolList::Create(cwWindow* parent) {
-    Register();
-    HWND handle = CreateWindowExW(0, u"ZK_CoolList", u"ZK_CoolList", WS_CHILD | WS_VISIBLE | SS_NOTIFY, 0, 0, 0, 0,
-                                  parent->GetHandle(), nullptr, GetModuleHandleW(nullptr), nullptr);
-    SetHandle(handle);
-    Disable();
-    Hide();
-    Log(LOG_TRACE, "Created %d", HandleNumber(handle));
-    SetWindowLongW(handle, GWL_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    BindObject(ListClass.Create(this, parent, WS_CHILD | WS_VISIBLE | SS_NOTIFY), this);
     SelectHandler = nullptr;
     Top = 0;
     Selected = -1;
@@ -186,13 +169,12 @@ void cwCoolList::ShowFrom(HDC dc, int y, int remainingMove) {
 }
 
 LRESULT cwCoolList::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* list = reinterpret_cast<cwCoolList*>(GetWindowLongW(hwnd, GWL_USERDATA));
-    if (list) {
+    if (auto* list = BoundObject<cwCoolList>(hwnd)) {
         for (const MessageRow& row : Messages) {
             if (row.message == message) return (list->*row.handle)(hwnd, message, wParam, lParam);
         }
     }
-    return CallWindowProcW(SystemProc, hwnd, message, wParam, lParam);
+    return ListClass.Default(hwnd, message, wParam, lParam);
 }
 
 LRESULT cwCoolList::Paint(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -215,7 +197,7 @@ LRESULT cwCoolList::Paint(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     ShowFrom(dc, Top * kRowHeight, 0);
     EndPaint(hwnd, &paint);
     PendingMove = 0;
-    return CallWindowProcW(SystemProc, hwnd, message, wParam, lParam);
+    return ListClass.Default(hwnd, message, wParam, lParam);
 }
 
 LRESULT cwCoolList::Resize(HWND hwnd, UINT, WPARAM, LPARAM) {
@@ -227,7 +209,7 @@ LRESULT cwCoolList::Resize(HWND hwnd, UINT, WPARAM, LPARAM) {
 LRESULT cwCoolList::PenDown(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     DownRow = RowAt(lParam);
     Log(LOG_TRACE, "Down %d", DownRow);
-    return CallWindowProcW(SystemProc, hwnd, message, wParam, lParam);
+    return ListClass.Default(hwnd, message, wParam, lParam);
 }
 
 LRESULT cwCoolList::Release(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -259,7 +241,7 @@ LRESULT cwCoolList::Release(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     PendingMove = Clamped(PendingMove);
     Log(LOG_TRACE, "Top is %d Move %d", Top, PendingMove);
     RedrawWindow(hwnd, nullptr, nullptr, kRedrawNow);
-    return CallWindowProcW(SystemProc, hwnd, message, wParam, lParam);
+    return ListClass.Default(hwnd, message, wParam, lParam);
 }
 
 LRESULT cwCoolList::DoubleTap(HWND, UINT, WPARAM, LPARAM) {
@@ -271,5 +253,5 @@ LRESULT cwCoolList::DoubleTap(HWND, UINT, WPARAM, LPARAM) {
 LRESULT cwCoolList::Wheel(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     // The list's owner decides what the wheel does.
     Log(LOG_TRACE, "Message:MouseWheel");
-    return CallWindowProcW(SystemProc, hwnd, message, wParam, lParam);
+    return ListClass.Default(hwnd, message, wParam, lParam);
 }

@@ -7,11 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "LogCapture.h"
 #include "TempFolder.h"
-#include "WideText.h"
+#include "ToolkitTest.h"
 #include "foundation/ScanFolder.h"
-#include "platform/testing.h"
 
 namespace {
 
@@ -48,11 +46,7 @@ void Schedule(const std::vector<Step>& steps) {
     }
 }
 
-std::string TextOf(HWND window) {
-    WCHAR text[MAX_PATH];
-    GetWindowTextW(window, text, MAX_PATH);
-    return Narrow(text);
-}
+using toolkit_tests::TextOf;
 
 std::string RootsFirstFolder() { return ScanFolder("", nullptr, false, false).GetAt(0).GetText(); }
 

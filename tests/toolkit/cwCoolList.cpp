@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "LogCapture.h"
-#include "platform/testing.h"
+#include "ToolkitTest.h"
 
 namespace {
 
@@ -19,14 +18,7 @@ bool CountSelection(cwCoolList*) {
     return true;
 }
 
-// Dispatches everything ready, paints included, without waiting.
-void Pump() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
+using toolkit_tests::Pump;
 
 // A 240 by 240 list 20 pixels below the top of a window without caption, so a pen can
 // leave it upwards and still be on the window.
