@@ -156,15 +156,22 @@ TEST_F(CommonDialog, WalksEndInTheChosenPathOrNothing) {
         testing_hooks::ResetWindows();
         testing_hooks::SetExecutablePath((walk.executableFolder + "/viewer").c_str());
         Schedule(walk.steps);
-        cwCommonDialog dialog;
-        std::string result;
-        std::string log = CaptureLog(LOG_TRACE | LOG_DEBUG, [&] {
-            result = walk.suffix ? dialog.ChooseFile("Choose", walk.suffix) : dialog.ChooseFolder("Choose", walk.start);
-        });
-        EXPECT_EQ(result, walk.result);
-        EXPECT_NE(log.find(walk.logged), std::string::npos) << walk.logged;
-        EXPECT_FALSE(IsWindow(dialog.Window.GetHandle()));
-        EXPECT_EQ(dialog.BrowseFolder, nullptr);
+        int bitmaps = testing_hooks::LiveBitmaps(), dcs = testing_hooks::LiveDCs();
+        {
+            cwCommonDialog dialog;
+            std::string result;
+            std::string log = CaptureLog(LOG_TRACE | LOG_DEBUG, [&] {
+                result =
+                    walk.suffix ? dialog.ChooseFile("Choose", walk.suffix) : dialog.ChooseFolder("Choose", walk.start);
+            });
+            EXPECT_EQ(result, walk.result);
+            EXPECT_NE(log.find(walk.logged), std::string::npos) << walk.logged;
+            EXPECT_FALSE(IsWindow(dialog.Window.GetHandle()));
+            EXPECT_EQ(dialog.BrowseFolder, nullptr);
+        }
+        // The list's drawing surface goes with the dialog.
+        EXPECT_EQ(testing_hooks::LiveBitmaps(), bitmaps);
+        EXPECT_EQ(testing_hooks::LiveDCs(), dcs);
     }
 }
 
