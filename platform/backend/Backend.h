@@ -77,6 +77,11 @@ public:
     virtual const char* Name() const = 0;
 };
 
+// Called by a backend just before the pixel memory it offered goes away: the layer moves the
+// screen, contents and all, into memory of its own and says where it now lives (pixels null
+// when there was no memory for it: the offered memory must then stay).
+ScreenSurface DetachScreenPixels();
+
 // The backend of this process, chosen on first use from GLIMMERDECK_BACKEND ("sdl",
 // the default, or "headless"). When the chosen one cannot start, or the name is
 // unknown, the process ends with status 2 after one line on standard error.

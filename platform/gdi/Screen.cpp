@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace platform {
@@ -57,6 +58,29 @@ void Screen::Present() {
     pixman_region32_clear(&damage_);
     ++presents_;
     CurrentBackend().Present(surface, rects.data(), count);
+}
+
+ScreenSurface Screen::Detach() {
+    if (!bitmap_->ownsBits) {
+        Bitmap* own = NewBitmap(bitmap_->width, bitmap_->height, 32, true);
+        if (!own) return ScreenSurface{};
+        for (int y = 0; y < own->height; ++y)
+            std::memcpy(own->bits + static_cast<size_t>(y) * own->rowBytes,
+                        bitmap_->bits + static_cast<size_t>(y) * bitmap_->rowBytes, static_cast<size_t>(own->width) * 4);
+        FreeBitmap(bitmap_);  // a wrapper: the backend's memory is not freed here
+        bitmap_ = own;
+    }
+    ScreenSurface surface;
+    surface.width = bitmap_->width;
+    surface.height = bitmap_->height;
+    surface.pixels = reinterpret_cast<uint32_t*>(bitmap_->bits);
+    surface.stride = bitmap_->rowBytes;
+    return surface;
+}
+
+ScreenSurface DetachScreenPixels() {
+    Screen* screen = Screen::IfOpen();
+    return screen ? screen->Detach() : ScreenSurface{};
 }
 
 void PresentScreen() {

@@ -2,6 +2,7 @@
 // records what changed; presenting hands the changed rectangles to the backend.
 #pragma once
 
+#include "backend/Backend.h"
 #include "gdi/Bitmap.h"
 
 #include <pixman.h>
@@ -27,6 +28,10 @@ public:
     int PresentCount() const { return presents_; }
     // What the last present that carried changes showed.
     const pixman_region32_t& LastPresented() const { return lastPresented_; }
+
+    // Moves the pixels out of memory the backend offered into the layer's own (see
+    // DetachScreenPixels); the screen's place afterwards.
+    ScreenSurface Detach();
 
 private:
     Screen();

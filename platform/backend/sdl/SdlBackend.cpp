@@ -84,17 +84,36 @@ public:
     bool Open(ScreenSurface& surface) override {
         surface.width = width_;
         surface.height = height_;
-        surface.pixels = nullptr;  // the window surface can be replaced on resize; keep our own
+        surface.pixels = nullptr;
         surface.stride = 0;
+        // The screen lives in the window surface itself when their formats agree: one
+        // screen-sized block and one copy per present fewer.
+        SDL_Surface* target = SDL_GetWindowSurface(window_);
+        if (target && target->w == width_ && target->h == height_ &&
+            target->format->format == SDL_PIXELFORMAT_RGB888 && !SDL_MUSTLOCK(target)) {
+            surface.pixels = static_cast<uint32_t*>(target->pixels);
+            surface.stride = target->pitch;
+            shared_ = target->pixels;
+        }
         return true;
     }
 
-    void Present(const ScreenSurface& screen, const ScreenRect* rects, int count) override {
+    void Present(const ScreenSurface& given, const ScreenRect* rects, int count) override {
+        ScreenSurface screen = given;
         screen_ = screen;
         if (!screen.pixels || count <= 0) return;
         if (!shown_) {
             SDL_ShowWindow(window_);
             shown_ = true;
+        }
+        if (shared_ && screen.pixels == shared_) {
+            // Drawn in place. SDL refuses the update once the window changed size, and the
+            // next SDL_GetWindowSurface frees this memory: the screen moves out first.
+            if (PresentInPlace(screen, rects, count)) return;
+            screen = DetachScreenPixels();
+            if (!screen.pixels) return;
+            shared_ = nullptr;
+            screen_ = screen;
         }
         SDL_Surface* target = SDL_GetWindowSurface(window_);
         if (!target) return;
@@ -102,20 +121,7 @@ public:
             PresentScaled(screen, target);
             return;
         }
-        updates_.clear();
-        for (int i = 0; i < count; ++i) {
-            SDL_Rect r;
-            if (!Clip(rects[i], screen, r)) continue;
-            updates_.push_back(r);
-        }
-        if (updates_.empty()) return;
-        // Each rectangle is one image transfer to the display server; past a few dozen
-        // (a dissolve's grid of cells) one transfer of their bounding box is cheaper.
-        if (updates_.size() > kMaxRects) {
-            SDL_Rect box = updates_[0];
-            for (const SDL_Rect& r : updates_) SDL_UnionRect(&box, &r, &box);
-            updates_.assign(1, box);
-        }
+        if (!CollectUpdates(screen, rects, count)) return;
         if (target->format->format == SDL_PIXELFORMAT_RGB888 && !SDL_MUSTLOCK(target)) {
             for (const SDL_Rect& r : updates_) CopyRows(screen, target, r);
         } else {
@@ -207,6 +213,32 @@ private:
     static bool Fail(std::string& whyNot) {
         whyNot = std::string("SDL: ") + SDL_GetError();
         return false;
+    }
+
+    // The changed rectangles, clipped to the screen, in updates_; false when none is left.
+    bool CollectUpdates(const ScreenSurface& screen, const ScreenRect* rects, int count) {
+        updates_.clear();
+        for (int i = 0; i < count; ++i) {
+            SDL_Rect r;
+            if (!Clip(rects[i], screen, r)) continue;
+            updates_.push_back(r);
+        }
+        if (updates_.empty()) return false;
+        // Each rectangle is one image transfer to the display server; past a few dozen
+        // (a dissolve's grid of cells) one transfer of their bounding box is cheaper.
+        if (updates_.size() > kMaxRects) {
+            SDL_Rect box = updates_[0];
+            for (const SDL_Rect& r : updates_) SDL_UnionRect(&box, &r, &box);
+            updates_.assign(1, box);
+        }
+        return true;
+    }
+
+    // Shows rectangles of a screen drawn straight into the window surface; false when SDL
+    // no longer takes that surface.
+    bool PresentInPlace(const ScreenSurface& screen, const ScreenRect* rects, int count) {
+        if (!CollectUpdates(screen, rects, count)) return true;
+        return SDL_UpdateWindowSurfaceRects(window_, updates_.data(), static_cast<int>(updates_.size())) == 0;
     }
 
     static bool Clip(const ScreenRect& in, const ScreenSurface& screen, SDL_Rect& out) {
@@ -376,6 +408,7 @@ private:
     std::vector<SDL_Rect> updates_;
     std::mutex queueMutex_;
     std::deque<InputEvent> queue_;
+    const void* shared_ = nullptr;  // the window surface's pixels while the screen lives there
     bool shown_ = false;
     bool fingerDown_ = false;
     SDL_FingerID finger_ = 0;
