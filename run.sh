@@ -11,9 +11,4 @@ cmake --build build-release -j"$(nproc)"
 if [ $# -eq 0 ]; then
   set -- "$(pwd)/build-release/samples"
 fi
-bin=build-release/bin
-if [ -x "$bin/glimmerdeck" ]; then
-  exec "$bin/glimmerdeck" "$@"
-fi
-# Until the toolkit the viewer needs is complete: the platform demo.
-exec "$bin/glimmerdeck-demo" "$@"
+exec build-release/bin/glimmerdeck "$@"
