@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# End-to-end checks of the real display backend: starts a virtual X server, runs the demo
-# program on the generated sample photos through SDL and drives it with xdotool, then
-# checks what it printed and what the X screen shows.
+# End-to-end checks on the real display backend: starts a virtual X server, runs the demo
+# program (the platform's own checks) and then the viewer on the generated sample photos
+# through SDL, drives them with xdotool, and checks what they printed, their titles, the
+# settings file, their exit statuses and what the X screen shows.
 #
 # usage: tests/e2e/run.sh BUILD-DIR
 set -euo pipefail
@@ -13,7 +14,7 @@ samples=$build/samples
 for tool in Xvfb xdotool import convert compare xdpyinfo xwininfo; do
   command -v "$tool" >/dev/null || { echo "e2e: $tool is missing (see scripts/deps.sh)" >&2; exit 1; }
 done
-for file in "$bin/glimmerdeck-demo" "$bin/glimmerdeck-xclose" "$samples/01-halves.jpg"; do
+for file in "$bin/glimmerdeck" "$bin/glimmerdeck-demo" "$bin/glimmerdeck-xclose" "$samples/01-halves.jpg"; do
   [ -e "$file" ] || { echo "e2e: $file is missing; build first" >&2; exit 1; }
 done
 
@@ -318,8 +319,7 @@ xdotool key Return
 check empty '^messagebox closed 1$' "Return closes it"
 expect_exit "$demo_pid" 1 "the process exits with 1"
 
-# ---- The viewer itself, when the toolkit it needs is complete ----
-if [ -x "$bin/glimmerdeck" ]; then
+# ---- The viewer ----
 # A program folder of its own, so the checks own its settings file.
 prog=$work/prog
 mkdir "$prog"
@@ -462,7 +462,6 @@ changed=$(compare -metric AE "$work/chooser.png" "$work/none.png" null: 2>&1 | c
   fail "no message drawn ($changed pixels changed)"
 xdotool key Return
 expect_exit "$viewer_pid" 1 "after it the viewer ends with 1"
-fi
 
 echo "== no display"
 # Without a display (or with only SDL's drivers that show nothing) the program ends with
