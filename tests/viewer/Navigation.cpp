@@ -1,6 +1,8 @@
 // The photo list of a folder and moving through it.
 #include "ViewerTest.h"
 
+#include "SpecialFiles.h"
+
 #include <fstream>
 
 #include "viewer/Application.h"
@@ -97,17 +99,23 @@ TEST_F(Navigation, PhotosThatCannotBeDecodedShowBlackAndNavigationGoesOn) {
         std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         std::ofstream(cut, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
     }
+    // Nothing writes to these: opening one as a photo must not wait for a writer.
+    GuardedFifo jpegFifo(album + "/b-fifo.jpg"), bmpFifo(album + "/d-fifo.bmp");
+    ASSERT_TRUE(jpegFifo.Made() && bmpFifo.Made());
     Start(album);
     std::vector<std::string> paths = Paths();
-    ASSERT_EQ(8u, paths.size());
+    ASSERT_EQ(10u, paths.size());
     for (size_t step = 1; step <= paths.size(); ++step) {
         Next(39);
         size_t index = step % paths.size();
         EXPECT_EQ(paths[index], Title());
         std::string name = paths[index].substr(album.size() + 1);
         uint32_t colour = name == "a.jpg" ? 0xC02020 : name == "c.jpg" ? 0x2020C0 : 0;
-        if (name != "c-cut.jpg") EXPECT_TRUE(SameColour(colour, Middle())) << name << " " << std::hex << Middle();
+        if (name == "c-cut.jpg") continue;  // decoded in part
+        EXPECT_TRUE(SameColour(colour, Middle())) << name << " " << std::hex << Middle();
     }
+    EXPECT_FALSE(jpegFifo.Rescued());
+    EXPECT_FALSE(bmpFifo.Rescued());
 }
 
 }  // namespace
