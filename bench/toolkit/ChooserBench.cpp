@@ -103,8 +103,9 @@ void BM_FillListAndFirstPaint(benchmark::State& state) {
 }
 
 // One frame of a two-page scroll (the longest drag) over a long list, alternately down
-// and up; the time reported is the paint's time divided by its frames, each frame a
-// copy of the list's height from the band and the present that follows it.
+// and up: the paint's time divided by its frames, each frame a copy of the list's height
+// from the band and the present that follows it. The band for the move is drawn first
+// and timed on its own: it is the extra work of a paint's first frame.
 void BM_ScrollFrame(benchmark::State& state) {
     OpenChooser chooser(Photos(1000).Text());
     cwCoolList& list = chooser.dialog.List;
@@ -113,17 +114,22 @@ void BM_ScrollFrame(benchmark::State& state) {
     int page = list.GetHeight() / 24;
     int direction = 1;
     int64_t peakBand = 0;
+    double renderSeconds = 0;
     for (auto _ : state) {
         list.ScrollBy(2 * page * direction);
         int frames = 6 * std::abs(list.PendingMove) + 1;
         Clock::time_point start = Clock::now();
+        list.RenderList();
+        Clock::time_point rendered = Clock::now();
         UpdateWindow(list.GetHandle());
-        std::chrono::duration<double> spent = Clock::now() - start;
-        state.SetIterationTime(spent.count() / frames);
+        std::chrono::duration<double> painting = Clock::now() - rendered;
+        state.SetIterationTime(painting.count() / frames);
+        renderSeconds += std::chrono::duration<double>(rendered - start).count();
         peakBand = std::max(peakBand, chooser.BandBytes());
         direction = list.Top == 0 ? 1 : list.Top + page >= list.Items.GetCount() ? -1 : direction;
     }
     state.counters["band_MB"] = double(peakBand) / 1e6;
+    state.counters["band_render_ms"] = renderSeconds * 1e3 / double(state.iterations());
     state.counters["list_height"] = list.GetHeight();
 }
 
