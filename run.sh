@@ -6,7 +6,8 @@ cd "$(dirname "$0")"
 ensure_packages "${GLIMMERDECK_PACKAGES[@]}"
 
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DGLIMMERDECK_BENCH=OFF >/dev/null
-cmake --build build-release -j"$(nproc)"
+# Only the program, its modules and the samples: a first start need not wait for the tests.
+cmake --build build-release -j"$(nproc)" --target glimmerdeck samples
 
 if [ $# -eq 0 ]; then
   set -- "$(pwd)/build-release/samples"
