@@ -3,15 +3,16 @@
 #include "backend/Backend.h"
 #include "kernel/Handles.h"
 #include "kernel/InstanceFolder.h"
+#include "kernel/InstanceSocket.h"
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
@@ -21,42 +22,29 @@ namespace {
 // A request is one line: a verb, a space, the class key, a newline. Anything longer is
 // not ours and is dropped unread.
 constexpr size_t kMaxRequest = 512;
-// How long either side waits for the other's line before giving up on it.
+// How long a client may take to send its line once connected.
 constexpr int kRequestTimeoutMs = 500;
-constexpr int kReplyTimeoutMs = 2000;
+// How long a whole request (connect, send, answer) may hold the asking thread, which is
+// the loop's: a process that takes longer counts as no process at all.
+constexpr int kAskTimeoutMs = 400;
+// Connections served at once; beyond that the oldest makes room, so that silent local
+// clients cannot lock out a real one.
+constexpr size_t kMaxClients = 64;
 
-bool Address(const std::string& path, sockaddr_un& address) {
-    std::memset(&address, 0, sizeof address);
-    address.sun_family = AF_UNIX;
-    if (path.empty() || path.size() >= sizeof address.sun_path) return false;
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    return true;
-}
-
-bool PeerIsThisUser(int fd) {
-    ucred peer;
-    socklen_t size = sizeof peer;
-    if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || size != sizeof peer) return false;
-    return peer.uid == getuid();
-}
-
-// Reads one line (newline included) within timeoutMs; false when the peer sends more than
-// kMaxRequest bytes, stops early or takes too long.
-bool ReadLine(int fd, std::string& line, int timeoutMs) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+// Reads one line (newline included) before deadline; false when the peer sends more than
+// kMaxRequest bytes, more after the newline, stops early or takes too long.
+bool ReadLineWithin(int fd, std::string& line, Deadline deadline) {
     char buffer[kMaxRequest];
     line.clear();
     while (line.size() < kMaxRequest) {
-        int left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                        deadline - std::chrono::steady_clock::now())
-                                        .count());
-        if (left <= 0) return false;
-        pollfd p{fd, POLLIN, 0};
-        int ready = poll(&p, 1, left);
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready <= 0) return false;
-        ssize_t got = recv(fd, buffer, kMaxRequest - line.size(), 0);
+        ssize_t got = recv(fd, buffer, kMaxRequest - line.size(), MSG_DONTWAIT);
         if (got < 0 && errno == EINTR) continue;
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd p{fd, POLLIN, 0};
+            int left = MillisecondsLeft(deadline);
+            if (left == 0 || (poll(&p, 1, left) < 0 && errno != EINTR)) return false;
+            continue;
+        }
         if (got <= 0) return false;
         line.append(buffer, static_cast<size_t>(got));
         size_t end = line.find('\n');
@@ -65,40 +53,73 @@ bool ReadLine(int fd, std::string& line, int timeoutMs) {
     return false;
 }
 
-bool SendAll(int fd, const std::string& text) {
-    size_t sent = 0;
-    while (sent < text.size()) {
-        // MSG_NOSIGNAL: a peer that vanished must not end this process with SIGPIPE.
-        ssize_t n = send(fd, text.data() + sent, text.size() - sent, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        sent += static_cast<size_t>(n);
-    }
-    return true;
+// Sends "verb key" to the process answering for className and waits for its "OK".
+bool Request(const std::u16string& className, const char* verb) {
+    std::string key = InstanceKey(className);
+    Deadline deadline = DeadlineIn(kAskTimeoutMs);
+    int fd;
+    if (ConnectWithin(InstanceSocketPath(InstanceFolder(), key), deadline, fd) != ConnectResult::Connected)
+        return false;
+    std::string reply;
+    bool ok = PeerIsThisUser(fd) && SendWithin(fd, std::string(verb) + " " + key + "\n", deadline) &&
+              ReadLineWithin(fd, reply, deadline) && reply == "OK\n";
+    close(fd);
+    return ok;
 }
 
-int ConnectTo(const std::string& path) {
+// Holds the channel's folder locked while a socket in it is checked and replaced.
+class FolderLock {
+public:
+    FolderLock(const std::string& folder, Deadline deadline) {
+        fd_ = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd_ < 0) return;
+        while (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+            int left = MillisecondsLeft(deadline);
+            if ((errno != EWOULDBLOCK && errno != EINTR) || left == 0) {
+                close(fd_);
+                fd_ = -1;
+                return;
+            }
+            poll(nullptr, 0, left < 5 ? left : 5);
+        }
+    }
+    ~FolderLock() {
+        if (fd_ >= 0) close(fd_);  // closing releases the lock
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    bool Held() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
+
+// A listening socket at path, replacing one that no process listens on any more; -1 when
+// a process owns path (even a stopped one, whose backlog still takes connections).
+int BindListener(const std::string& path) {
     sockaddr_un address;
-    if (!Address(path, address)) return -1;
-    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (!SocketAddress(path, address)) return -1;
+    std::string folder = path.substr(0, path.rfind('/'));
+    Deadline deadline = DeadlineIn(kAskTimeoutMs);
+    FolderLock lock(folder, deadline);
+    if (!lock.Held()) return -1;
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) return -1;
-    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    auto bindTo = [&] { return bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0; };
+    bool bound = bindTo();
+    if (!bound && errno == EADDRINUSE) {
+        int live = -1;
+        if (ConnectWithin(path, deadline, live) == ConnectResult::Refused) {
+            unlink(path.c_str());  // stale: its process ended without removing it
+            bound = bindTo();
+        }
+        if (live >= 0) close(live);
+    }
+    if (!bound || listen(fd, SOMAXCONN) != 0) {
         close(fd);
         return -1;
     }
     return fd;
-}
-
-// Sends "verb key" to the process answering for className and waits for its "OK".
-bool Request(const std::u16string& className, const char* verb) {
-    std::string key = InstanceKey(className);
-    int fd = ConnectTo(InstanceSocketPath(InstanceFolder(), key));
-    if (fd < 0) return false;
-    std::string reply;
-    bool ok = PeerIsThisUser(fd) && SendAll(fd, std::string(verb) + " " + key + "\n") &&
-              ReadLine(fd, reply, kReplyTimeoutMs) && reply == "OK\n";
-    close(fd);
-    return ok;
 }
 
 }  // namespace
@@ -130,26 +151,8 @@ bool InstanceChannel::Listen(const std::u16string& className) {
         return true;
     }
     std::string path = InstanceSocketPath(InstanceFolder(), key);
-    sockaddr_un address;
-    if (!Address(path, address)) return false;
-    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    int fd = BindListener(path);
     if (fd < 0) return false;
-    auto bindTo = [&] { return bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0; };
-    bool bound = bindTo();
-    if (!bound && errno == EADDRINUSE) {
-        int live = ConnectTo(path);
-        if (live >= 0) {  // another process answers for this class
-            close(live);
-            close(fd);
-            return false;
-        }
-        unlink(path.c_str());  // stale: its process ended without removing it
-        bound = bindTo();
-    }
-    if (!bound || listen(fd, 8) != 0) {
-        close(fd);
-        return false;
-    }
     if (!thread_.joinable()) {
         int pipeFds[2];
         if (pipe2(pipeFds, O_CLOEXEC | O_NONBLOCK) != 0) {
@@ -198,11 +201,62 @@ void InstanceChannel::Poke() {
     [[maybe_unused]] ssize_t ignored = write(pokeWrite_, &byte, 1);  // a full pipe already pokes
 }
 
-// The channel's thread: waits on the listening sockets and answers one connection at a
-// time. It only reads and writes sockets; activations go to the loop's thread.
+void InstanceChannel::Accept(int listenerFd, const std::string& key, std::vector<Client>& clients) {
+    // Bounded, so that a flood cannot keep the thread from the clients it has.
+    for (size_t taken = 0; taken < kMaxClients; ++taken) {
+        int fd = accept4(listenerFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0) return;
+        if (!PeerIsThisUser(fd)) {
+            close(fd);
+            continue;
+        }
+        if (clients.size() >= kMaxClients) {
+            close(clients.front().fd);  // the oldest has had the longest time
+            clients.erase(clients.begin());
+        }
+        clients.push_back(Client{fd, key, std::string(), DeadlineIn(kRequestTimeoutMs)});
+    }
+}
+
+bool InstanceChannel::Read(Client& client) {
+    char buffer[kMaxRequest];
+    for (;;) {
+        ssize_t got = recv(client.fd, buffer, kMaxRequest - client.request.size(), 0);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return errno != EAGAIN && errno != EWOULDBLOCK;  // else: more to come
+        if (got == 0) return true;  // ended before its newline
+        client.request.append(buffer, static_cast<size_t>(got));
+        size_t end = client.request.find('\n');
+        if (end != std::string::npos) {
+            if (end + 1 == client.request.size()) Answer(client);  // nothing may follow
+            return true;
+        }
+        if (client.request.size() >= kMaxRequest) return true;
+    }
+}
+
+void InstanceChannel::Answer(const Client& client) {
+    bool activate = client.request == "ACTIVATE " + client.key + "\n";
+    bool find = client.request == "FIND " + client.key + "\n";
+    if (!activate && !find) return;
+    bool answer = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto listener = listeners_.find(client.key);
+        answer = listener != listeners_.end();
+        if (answer && activate) activations_.push_back(listener->second.className);
+    }
+    if (!answer) return;
+    if (activate && wake_) wake_();
+    SendWithin(client.fd, "OK\n", DeadlineIn(0));  // fits any socket buffer at once
+}
+
+// The channel's thread: waits on the listening sockets and on every client at once. It
+// only reads and writes sockets; activations go to the loop's thread.
 void InstanceChannel::Serve() {
     std::vector<pollfd> fds;
     std::vector<std::string> keys;
+    std::vector<Client> clients;
     for (;;) {
         fds.clear();
         keys.clear();
@@ -210,44 +264,45 @@ void InstanceChannel::Serve() {
             std::lock_guard<std::mutex> lock(mutex_);
             for (int fd : closing_) close(fd);
             closing_.clear();
-            if (stopping_) return;
+            if (stopping_) break;
             fds.push_back(pollfd{pokeRead_, POLLIN, 0});
             for (auto& [key, listener] : listeners_) {
                 fds.push_back(pollfd{listener.fd, POLLIN, 0});
                 keys.push_back(key);
             }
         }
-        if (poll(fds.data(), fds.size(), -1) < 0) {
-            if (errno == EINTR) continue;
-            return;
+        const size_t firstClient = fds.size();
+        int timeout = -1;
+        for (const Client& client : clients) {
+            fds.push_back(pollfd{client.fd, POLLIN, 0});
+            int left = MillisecondsLeft(client.deadline);
+            if (timeout < 0 || left < timeout) timeout = left;
         }
+        if (poll(fds.data(), fds.size(), timeout) < 0 && errno != EINTR) break;
         if (fds[0].revents) {
             char drain[64];
             while (read(pokeRead_, drain, sizeof drain) > 0) {
             }
-            continue;  // the set of sockets may have changed
         }
-        for (size_t i = 1; i < fds.size(); ++i) {
-            if (!(fds[i].revents & POLLIN)) continue;
-            int client = accept4(fds[i].fd, nullptr, nullptr, SOCK_CLOEXEC);
-            if (client < 0) continue;
-            std::string request;
-            if (PeerIsThisUser(client) && ReadLine(client, request, kRequestTimeoutMs)) {
-                bool activate = request == "ACTIVATE " + keys[i - 1] + "\n";
-                bool find = request == "FIND " + keys[i - 1] + "\n";
-                bool answer = false;
-                if (activate || find) {
-                    std::lock_guard<std::mutex> lock(mutex_);
-                    auto listener = listeners_.find(keys[i - 1]);
-                    answer = listener != listeners_.end();
-                    if (answer && activate) activations_.push_back(listener->second.className);
-                }
-                if (answer && activate && wake_) wake_();
-                if (answer) SendAll(client, "OK\n");
+        // Clients first, while their poll entries still match; then the expired ones
+        // go, then the new ones come.
+        std::vector<Client> waiting;
+        for (size_t i = 0; i < clients.size(); ++i) {
+            Client& client = clients[i];
+            bool done = fds[firstClient + i].revents ? Read(client) : false;
+            if (!done && MillisecondsLeft(client.deadline) == 0) done = true;
+            if (done) {
+                close(client.fd);
+            } else {
+                waiting.push_back(std::move(client));
             }
-            close(client);
+        }
+        clients.swap(waiting);
+        for (size_t i = 1; i < firstClient; ++i) {
+            if (fds[i].revents & POLLIN) Accept(fds[i].fd, keys[i - 1], clients);
         }
     }
+    for (const Client& client : clients) close(client.fd);
 }
 
 InstanceChannel& ProcessInstanceChannel() {

@@ -1,10 +1,13 @@
 // The single-instance channel: each process answers, through a Unix-domain socket per
 // top-level window class, whether it has a window of that class and activates it on
 // request. Only processes of the same user may talk (both sides check the peer's uid).
+// No peer can hold either side: a request gives up after a short deadline, and the
+// channel's thread serves all its clients at once, each with a deadline of its own.
 #pragma once
 
 #include "platform/types.h"
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -25,15 +28,17 @@ public:
     InstanceChannel& operator=(const InstanceChannel&) = delete;
 
     // Starts answering for className (counted: each Listen wants one StopListening).
-    // Replaces a stale socket; false when the channel cannot be opened or a live
-    // process already answers for the class.
+    // Replaces a stale socket, under a lock on the folder so that two processes that
+    // both found it stale cannot remove each other's new one; false when the channel
+    // cannot be opened or another process (even a stopped one) owns the class.
     bool Listen(const std::u16string& className);
     // Stops answering for className once its last Listen is undone.
     void StopListening(const std::u16string& className);
 
-    // Whether a process of this user answers for className.
+    // Whether a process of this user answers for className within a short deadline; a
+    // process that does not answer in time counts as none.
     static bool FindRemote(const std::u16string& className);
-    // Asks that process to activate its window of className; true when it accepted.
+    // Asks that process to activate its window of className; true when it accepted in time.
     static bool ActivateRemote(const std::u16string& className);
 
     // Class names whose activation was asked for since the last call (loop thread).
@@ -50,8 +55,19 @@ private:
         int uses = 0;
     };
 
+    // A connection being read: its request must be whole before its deadline.
+    struct Client {
+        int fd;
+        std::string key;
+        std::string request;
+        std::chrono::steady_clock::time_point deadline;
+    };
+
     void Serve();
-    void Answer(int client);
+    void Accept(int listenerFd, const std::string& key, std::vector<Client>& clients);
+    // Reads what the client sent; true when it is done with (answered or dropped).
+    bool Read(Client& client);
+    void Answer(const Client& client);
     void Poke();
 
     std::function<void()> wake_;

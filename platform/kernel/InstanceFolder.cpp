@@ -4,6 +4,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -33,17 +34,31 @@ void AppendHex(std::string& out, uint64_t value, int digits) {
 
 }  // namespace
 
-std::string ChooseInstanceFolder(const char* runtimeDir, const char* tmpBase) {
+std::string ChooseInstanceFolder(const char* runtimeDir, const char* tmpBase, std::string* refused) {
     if (runtimeDir && runtimeDir[0] == '/' && IsPrivateFolder(runtimeDir)) {
         std::string folder = std::string(runtimeDir) + "/glimmerdeck";
         if (MakePrivateFolder(folder)) return folder;
     }
-    if (!tmpBase || tmpBase[0] != '/') return std::string();
-    std::string folder = std::string(tmpBase) + "/glimmerdeck-" + std::to_string(getuid());
-    return MakePrivateFolder(folder) ? folder : std::string();
+    std::string folder = std::string(tmpBase ? tmpBase : "") + "/glimmerdeck-" + std::to_string(getuid());
+    if (tmpBase && tmpBase[0] == '/' && MakePrivateFolder(folder)) return folder;
+    if (refused) *refused = folder;
+    return std::string();
 }
 
-std::string InstanceFolder() { return ChooseInstanceFolder(std::getenv("XDG_RUNTIME_DIR"), "/tmp"); }
+std::string InstanceFolderFor(const char* runtimeDir, const char* tmpBase) {
+    std::string refused;
+    std::string folder = ChooseInstanceFolder(runtimeDir, tmpBase, &refused);
+    static std::atomic<bool> said{false};
+    if (folder.empty() && !said.exchange(true)) {
+        std::fprintf(stderr,
+                     "glimmerdeck: %s is not a folder of this user closed to others; "
+                     "single instance is off\n",
+                     refused.c_str());
+    }
+    return folder;
+}
+
+std::string InstanceFolder() { return InstanceFolderFor(std::getenv("XDG_RUNTIME_DIR"), "/tmp"); }
 
 std::string InstanceKey(const std::u16string& className) {
     std::string utf8;

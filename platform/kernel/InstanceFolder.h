@@ -9,10 +9,15 @@ namespace platform {
 // The per-user folder for channel sockets: "<runtimeDir>/glimmerdeck" when runtimeDir is
 // a folder of this user that nobody else may enter, else "<tmpBase>/glimmerdeck-<uid>".
 // Each folder is made with mode 0700 when missing and accepted only when lstat shows a
-// real folder owned by this user with no group or other access. Empty when neither is safe.
-std::string ChooseInstanceFolder(const char* runtimeDir, const char* tmpBase);
+// real folder owned by this user with no group or other access. Empty when neither is
+// safe; refused (when not null) then names the last folder refused.
+std::string ChooseInstanceFolder(const char* runtimeDir, const char* tmpBase, std::string* refused = nullptr);
 
-// ChooseInstanceFolder for this process's $XDG_RUNTIME_DIR and /tmp.
+// ChooseInstanceFolder, and when no folder is safe, one line on standard error the first
+// time in the process: the channel, and so the single instance, is off.
+std::string InstanceFolderFor(const char* runtimeDir, const char* tmpBase);
+
+// InstanceFolderFor this process's $XDG_RUNTIME_DIR and /tmp.
 std::string InstanceFolder();
 
 // The class name as the channel compares it: lower-cased (class names compare without

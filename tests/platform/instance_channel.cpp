@@ -2,6 +2,7 @@
 // talking as two processes of the same user would.
 #include "platform/kernel/InstanceChannel.h"
 #include "platform/kernel/InstanceFolder.h"
+#include "SpecialFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +12,13 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace fs = std::filesystem;
 using platform::InstanceChannel;
@@ -41,9 +45,7 @@ mode_t Mode(const std::string& path) {
 
 // Connects to a socket path and returns the fd, or -1.
 int Connect(const std::string& path) {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    sockaddr_un address = UnixAddress(path);
     int fd = socket(AF_UNIX, SOCK_STREAM, 0);
     if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
         close(fd);
@@ -64,6 +66,25 @@ std::string Exchange(const std::string& path, const std::string& request) {
     while ((got = recv(fd, buffer, sizeof buffer, 0)) > 0) reply.append(buffer, got);
     close(fd);
     return reply;
+}
+
+// A client that connects and then says nothing; -1 when the listener's backlog is full.
+int SilentClient(const std::string& path) {
+    sockaddr_un address = UnixAddress(path);
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Runs call and tells whether it returned within a bound far above what it needs.
+template <typename Call>
+bool ReturnsPromptly(Call call) {
+    auto start = std::chrono::steady_clock::now();
+    call();
+    return std::chrono::steady_clock::now() - start < std::chrono::seconds(5);
 }
 
 }  // namespace
@@ -110,6 +131,20 @@ TEST(InstanceFolder, RefusesAFallbackFolderOthersCouldReach) {
     EXPECT_EQ(platform::ChooseInstanceFolder(nullptr, openBase.c_str()), "");
     EXPECT_EQ(platform::ChooseInstanceFolder(nullptr, linkBase.c_str()), "");
     EXPECT_EQ(platform::ChooseInstanceFolder(nullptr, "relative"), "");
+}
+
+// Without a safe folder there is no channel: the user hears why, once.
+TEST(InstanceFolder, SaysOnceWhenNoFolderIsSafe) {
+    TempFolder temp;
+    std::string refused = temp.path() + "/glimmerdeck-" + std::to_string(getuid());
+    mkdir(refused.c_str(), 0777);
+    chmod(refused.c_str(), 0777);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(platform::InstanceFolderFor(nullptr, temp.path().c_str()), "");
+    EXPECT_EQ(platform::InstanceFolderFor(nullptr, temp.path().c_str()), "");
+    std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "glimmerdeck: " + refused +
+                        " is not a folder of this user closed to others; single instance is off\n");
 }
 
 TEST(InstanceFolder, SocketNamesAreSafeAndCaseBlind) {
@@ -204,11 +239,8 @@ TEST_F(InstanceChannelTest, LiveOwnerKeepsTheClassAndStaleSocketIsReplaced) {
 
     // A socket left behind by a process that ended without removing it.
     std::string stale = SocketOf(u"Crashed");
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, stale.c_str(), sizeof address.sun_path - 1);
-    int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    int fd = BoundSocket(stale);
+    ASSERT_GE(fd, 0);
     close(fd);
     ASSERT_TRUE(fs::exists(stale));
     EXPECT_FALSE(InstanceChannel::FindRemote(u"Crashed"));
@@ -248,6 +280,87 @@ TEST_F(InstanceChannelTest, DropsMalformedRequestsAndKeepsServing) {
     EXPECT_EQ(Exchange(path, "FIND " + key + "\n"), "OK\n");
     EXPECT_TRUE(InstanceChannel::ActivateRemote(u"Glimmerdeck"));
     EXPECT_EQ(channel.TakeActivations().size(), 1u);
+}
+
+// Local clients that connect and say nothing (more than the channel serves at once)
+// neither hide the running instance nor hold the asking process.
+TEST_F(InstanceChannelTest, SilentClientsDoNotHideTheInstance) {
+    InstanceChannel channel([] {});
+    ASSERT_TRUE(channel.Listen(u"Glimmerdeck"));
+    std::vector<int> silent;
+    for (int i = 0; i < 100; ++i) {
+        int fd = SilentClient(SocketOf(u"Glimmerdeck"));
+        if (fd >= 0) silent.push_back(fd);
+    }
+    bool found = false, activated = false;
+    EXPECT_TRUE(ReturnsPromptly([&] { found = InstanceChannel::FindRemote(u"Glimmerdeck"); }));
+    EXPECT_TRUE(ReturnsPromptly([&] { activated = InstanceChannel::ActivateRemote(u"Glimmerdeck"); }));
+    EXPECT_TRUE(found);
+    EXPECT_TRUE(activated);
+    EXPECT_EQ(channel.TakeActivations().size(), 1u);
+    for (int fd : silent) close(fd);
+}
+
+// An owner that no longer answers (stopped: its socket takes connections into the
+// backlog, nobody reads them) counts as no instance for a launch, which gives up on it
+// promptly, and its socket is not taken from it.
+TEST_F(InstanceChannelTest, AStoppedOwnerHoldsNoLaunch) {
+    for (bool fullBacklog : {false, true}) {
+        SCOPED_TRACE(fullBacklog ? "backlog full" : "backlog with room");
+        std::string path = SocketOf(u"Stopped");
+        int owner = BoundSocket(path);
+        ASSERT_GE(owner, 0);
+        ASSERT_EQ(listen(owner, 1), 0);
+        std::vector<int> queued;
+        for (int fd; fullBacklog && (fd = SilentClient(path)) >= 0;) queued.push_back(fd);
+        {
+            // A connect that waits for room for good is let go by closing the owner.
+            Watchdog watchdog([&] {
+                if (owner >= 0) close(owner);
+                owner = -1;
+            });
+            InstanceChannel launch([] {});
+            bool found = true, listening = true;
+            EXPECT_TRUE(ReturnsPromptly([&] { found = InstanceChannel::FindRemote(u"Stopped"); }));
+            EXPECT_TRUE(ReturnsPromptly([&] { listening = launch.Listen(u"Stopped"); }));
+            EXPECT_FALSE(found);
+            EXPECT_FALSE(listening);
+            EXPECT_FALSE(watchdog.Fired());
+        }
+        EXPECT_TRUE(fs::exists(path));
+        for (int fd : queued) close(fd);
+        if (owner >= 0) close(owner);
+        unlink(path.c_str());
+    }
+}
+
+// Launches that all find the same stale socket: one of them takes the class, and no
+// other removes its new socket to put its own in place.
+TEST_F(InstanceChannelTest, LaunchesRacingForAStaleSocketLeaveOneOwner) {
+    std::string path = SocketOf(u"Raced");
+    constexpr int kLaunches = 4;
+    for (int round = 0; round < 20; ++round) {
+        int stale = BoundSocket(path);
+        ASSERT_GE(stale, 0);
+        close(stale);
+        std::vector<std::unique_ptr<InstanceChannel>> launches;
+        for (int i = 0; i < kLaunches; ++i) launches.push_back(std::make_unique<InstanceChannel>([] {}));
+        std::atomic<int> ready{0}, owners{0};
+        std::vector<std::thread> threads;
+        for (int i = 0; i < kLaunches; ++i) {
+            threads.emplace_back([&, i] {
+                ready++;
+                while (ready < kLaunches) {
+                }
+                if (launches[i]->Listen(u"Raced")) owners++;
+            });
+        }
+        for (auto& thread : threads) thread.join();
+        ASSERT_EQ(owners, 1) << "round " << round;
+        ASSERT_TRUE(InstanceChannel::FindRemote(u"Raced")) << "round " << round;
+        launches.clear();  // the owner removes its socket
+        ASSERT_FALSE(fs::exists(path)) << "round " << round;
+    }
 }
 
 TEST(RemoteWindow, OneHandlePerClassThatNamesItsClass) {
