@@ -5,6 +5,7 @@
 #include "pictures/ExifOrientation.h"
 #include "pictures/Orientation.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 
@@ -113,11 +114,11 @@ bool Decode(jpeg_decompress_struct& info, int targetWidth, int targetHeight, HBI
                                                           info.output_width * 4, 1)
                               : nullptr;
     // A picture stored upright is decoded straight into place; any other passes
-    // through a small band of rows that goes to its upright place whole, so the
+    // through a band of rows that goes to its upright place whole, so the
     // picture is never held twice. The band's rows are packed, which the library's
     // own row arrays are not.
     const size_t bandStride = static_cast<size_t>(info.output_width) * 3;
-    const int bandRows = static_cast<int>(info.output_height) < kBandRows ? static_cast<int>(info.output_height) : kBandRows;
+    const int bandRows = std::min(static_cast<int>(info.output_height), kBandRows);
     BYTE* band = nullptr;
     if (orientation != 1)
         band = static_cast<BYTE*>((*info.mem->alloc_large)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
