@@ -79,6 +79,13 @@ const char* cwCommonDialog::Choose(const char* suffix, const char* startFolder) 
     BrowseFolder = browse;
     FillList();
     Window.Run();
+    if (IsWindow(Window.GetHandle())) {
+        // A quit message ended the loop before a choice. The windows must not outlive the
+        // objects bound to them, and the loop this one is nested in must still see the quit
+        // (the system quits with 0 only).
+        DestroyWindow(Window.GetHandle());
+        PostQuitMessage(0);
+    }
     BrowseFolder = nullptr;
     return Result;
 }

@@ -222,3 +222,23 @@ TEST_F(CommonDialog, LaysOutTheStripAndTheListOnTheScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+// A quit that arrives while the choice runs ends it with nothing chosen, leaves no window
+// bound to the dialog's objects, and still reaches the loop the choice is nested in.
+TEST_F(CommonDialog, AQuitDuringTheChoiceEndsItAndReachesTheOuterLoop) {
+    HWND window;
+    {
+        cwCommonDialog dialog;
+        PostQuitMessage(0);
+        EXPECT_STREQ(dialog.ChooseFolder("Quit", temp.Text().c_str()), "");
+        window = dialog.Window.GetHandle();
+        EXPECT_FALSE(IsWindow(window));
+    }
+    MSG message;
+    ASSERT_TRUE(PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(message.message, UINT(WM_QUIT));
+}
+
+}  // namespace
