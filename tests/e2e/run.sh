@@ -114,6 +114,16 @@ expect_colour() {  # expect_colour FILE X Y R G B DESCRIPTION
   if near "$got" "$4" "$5" "$6"; then pass "$7"; else fail "$7: pixel $2,$3 is ($got), wanted about ($4 $5 $6)"; fi
 }
 
+# settled WINDOW FILE X Y R G B: shoots the window into FILE until (at most 3 s) the pixel
+# is about that colour: a picture reaches the display when the program next waits.
+settled() {
+  for _ in $(seq 30); do
+    shot "$1" "$2"
+    near "$(pixel "$2" "$3" "$4")" "$5" "$6" "$7" && return 0
+    sleep 0.1
+  done
+}
+
 # differing A.png B.png: how many pixels of the screen's middle differ between two shots.
 differing() {
   convert "$1" -crop 600x300+660+390 +repage "$work/a.png"
@@ -152,8 +162,7 @@ esac
 check full 'photo .*/01-halves.jpg effect 0$' "the first photo is shown"
 [ "$(xdotool getwindowname "$wid")" = "Glimmerdeck demo" ] && pass "the display's title is the active window's text" ||
   fail "display title: $(xdotool getwindowname "$wid")"
-sleep 0.3  # the photo reaches the display when the program next waits
-shot "$wid" "$work/full.png"
+settled "$wid" "$work/full.png" 720 600 220 30 30
 expect_colour "$work/full.png" 720 600 220 30 30 "the photo's red half is on the X screen"
 expect_colour "$work/full.png" 1200 600 30 40 220 "the photo's blue half is on the X screen"
 
@@ -369,8 +378,7 @@ check v 'Main\.[0-9]+\]\*DEBUG\*:WindowActivate$' "the viewer starts"
 wid=$(window_of "$viewer_pid")
 title "$wid" "$samples/01-halves.jpg" "the first photo's path is the title"
 saved "$samples" 0 "the start writes the settings"
-sleep 0.3
-shot "$wid" "$work/v.png"
+settled "$wid" "$work/v.png" 120 60 30 40 220
 # The landscape photo is turned to the portrait screen: its left (red) half at the bottom.
 expect_colour "$work/v.png" 120 60 30 40 220 "the turned photo's blue half is at the top"
 expect_colour "$work/v.png" 120 260 220 30 30 "and its red half at the bottom"
