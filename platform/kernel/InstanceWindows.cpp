@@ -29,7 +29,11 @@ void ServeActivations() {
     for (const std::u16string& className : ProcessInstanceChannel().TakeActivations()) {
         HWND window = user::FindLocalTopLevel(className.c_str(), nullptr);
         if (!window) continue;
-        user::ActivateLocalWindow(window);
+        // A modal loop of another window (the chooser's) reads only that window's input:
+        // activating the one asked for would send taps and keys where nobody reads them.
+        // That loop's window stays active and in front, and the display comes forward.
+        HWND loop = user::RunningLoopWindow();
+        user::ActivateLocalWindow(loop ? loop : window);
         CurrentBackend().Raise();
     }
 }

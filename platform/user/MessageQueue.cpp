@@ -89,6 +89,18 @@ int TakeReady(MSG* msg, HWND filterHandle, UINT low, UINT high, bool remove) {
 
 void SetWakeHandler(void (*handler)()) { wakeHandler = handler; }
 
+HWND RunningLoopWindow() {
+    State& s = state();
+    int depth = std::min(s.callDepth, static_cast<int>(s.loops.size()) - 1);
+    for (; depth >= 0; --depth) {
+        HWND filter = s.loops[depth];
+        if (!filter) return nullptr;
+        // A loop whose window is gone has ended (or ends at its next call).
+        if (Window* w = Find(filter)) return TopLevelOf(w)->handle;
+    }
+    return nullptr;
+}
+
 void RunWakeHandler() {
     if (wakeHandler) wakeHandler();
 }
@@ -153,6 +165,9 @@ BOOL GetMessageW(LPMSG message, HWND window, UINT filterMin, UINT filterMax) {
         SetLastError(ERROR_INVALID_HANDLE);
         return -1;
     }
+    State& s = state();
+    s.loops.resize(static_cast<size_t>(s.callDepth) + 1);
+    s.loops[s.callDepth] = window;
     for (;;) {
         int r = TakeReady(message, window, filterMin, filterMax, true);
         if (r != -2) {

@@ -68,6 +68,9 @@ struct State {
     std::vector<Timer> timers;
     std::vector<Window*> graveyard;  // destroyed records, freed when no window procedure runs
     int callDepth = 0;
+    // The filter window of the latest GetMessageW at each call depth: the loops that run,
+    // innermost last (entries deeper than callDepth belong to loops that ended).
+    std::vector<HWND> loops;
     bool quit = false;
     int quitCode = 0;
     HWND active = nullptr;

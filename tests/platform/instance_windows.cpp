@@ -97,6 +97,74 @@ TEST_F(InstanceWindows, ActivationRequestIsServedByTheMessageLoop) {
     EXPECT_EQ(GetActiveWindow(), main);
 }
 
+// What the chooser's window heard while its loop ran inside the main window's handler.
+struct NestedLoop {
+    HWND chooser = nullptr;
+    int key = 0;
+    bool tapped = false;
+    bool timedOut = false;
+    int mainActivations = 0;
+} nested;
+
+LRESULT ChooserProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_KEYDOWN: nested.key = static_cast<int>(wParam); return 0;
+    case WM_LBUTTONDOWN: nested.tapped = true; DestroyWindow(hwnd); return 0;
+    case WM_TIMER: nested.timedOut = true; DestroyWindow(hwnd); return 0;
+    default: return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+}
+
+// The main window opens the chooser and runs its loop as the toolkit does: GetMessageW
+// filtered on the chooser, until the chooser is gone.
+LRESULT MainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    bool chooserOpen = nested.chooser && !nested.tapped && !nested.timedOut;
+    if (message == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE && chooserOpen) nested.mainActivations++;
+    if (message != WM_USER) return DefWindowProcW(hwnd, message, wParam, lParam);
+    nested.chooser = CreateWindowExW(0, u"InstanceChooser", u"", WS_VISIBLE, 40, 40, 100, 100, nullptr, nullptr,
+                                     nullptr, nullptr);
+    ShowWindow(nested.chooser, SW_SHOW);
+    SetTimer(nested.chooser, 1, 60000, nullptr);  // ends the loop should input never reach it
+    MSG msg;
+    while (GetMessageW(&msg, nested.chooser, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    return 0;
+}
+
+// A second launch asks for the main window while the chooser's loop runs: the chooser
+// stays active and in front, so the first instance keeps answering taps and keys.
+TEST_F(InstanceWindows, ANestedLoopKeepsItsWindowWhenAnotherIsAskedFor) {
+    nested = NestedLoop{};
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = MainProc;
+    windowClass.lpszClassName = u"InstanceLooping";
+    RegisterClassW(&windowClass);
+    windowClass.lpfnWndProc = ChooserProc;
+    windowClass.lpszClassName = u"InstanceChooser";
+    RegisterClassW(&windowClass);
+    HWND main = TopLevel(u"InstanceLooping");
+    ShowWindow(main, SW_SHOW);
+
+    // The request arrives while the chooser's loop waits; then a key and a tap.
+    ASSERT_TRUE(InstanceChannel::ActivateRemote(u"InstanceLooping"));
+    uint64_t now = testing_hooks::VirtualTime();
+    platform::CurrentBackend().Schedule(platform::InputEvent{platform::InputEvent::Wake}, now + 100);
+    testing_hooks::ScheduleKey(now + 200, VK_RIGHT);
+    testing_hooks::ScheduleTap(now + 300, 90, 90);
+    PostMessageW(main, WM_USER, 0, 0);
+    MSG msg;
+    ASSERT_GT(GetMessageW(&msg, main, 0, 0), 0);
+    DispatchMessageW(&msg);
+
+    EXPECT_EQ(nested.mainActivations, 0);
+    EXPECT_EQ(nested.key, VK_RIGHT);
+    EXPECT_TRUE(nested.tapped);
+    EXPECT_FALSE(nested.timedOut);
+    EXPECT_EQ(GetActiveWindow(), main);  // back to the main window once the chooser went
+}
+
 TEST_F(InstanceWindows, HeadlessProcessesStayApartUnlessAsked) {
     testing_hooks::UseInstanceChannel(false);
     InstanceChannel elsewhere([] {});
