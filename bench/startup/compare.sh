@@ -79,7 +79,7 @@ scale_of() {
   elif [ "$ratio" -gt 2 ]; then echo 1/2; else echo 1/1; fi
 }
 
-# shows FILE SHOT: a screenshot of the program showing FILE.
+# shows FOLDER SHOT: a screenshot of the program showing the first photo of FOLDER.
 shows() {
   fresh
   "$program" "$1" >/dev/null 2>&1 &
@@ -105,7 +105,7 @@ echo "== pixels"
 for row in "${photos[@]}"; do
   set -- $row
   convert "$work/$1/1.jpg" -resize 1920x1080 -background black -gravity center -extent 1920x1080 "$work/want.png"
-  shows "$work/$1/1.jpg" "$work/shot.png"
+  shows "$work/$1" "$work/shot.png"
   box() { convert "$1" -crop 1920x$((1080 - top))+0+$top +repage -fuzz 2% -format '%@' info: | tr 'x+' '  '; }
   got=$(box "$work/shot.png")
   want=$(box "$work/want.png")
@@ -126,7 +126,7 @@ echo "== panel"
 "$work/panel" 32 >"$work/panel.out" &
 panel_pid=$!
 sleep 0.5
-shows "$work/12mp/1.jpg" "$work/shot.png"
+shows "$work/12mp" "$work/shot.png"
 covered=$(convert "$work/shot.png" -crop 1920x32+0+0 +repage -fill black +opaque '#ff00ff' -fill white -opaque '#ff00ff' \
   -format '%[fx:int(mean*w*h+0.5)]' info:)
 [ "$covered" -eq 0 ] && status=0 || status=1
@@ -139,8 +139,8 @@ echo "== references"
 for row in "${photos[@]}"; do
   set -- $row
   fresh
-  ttfi -s 2500 -c "$work/$1-1.ref" -- "$program" "$work/$1/1.jpg" >/dev/null
-  ttfi -s 2500 -c "$work/$1-demo1.ref" -- "$demo" "$work/$1/1.jpg" >/dev/null
+  ttfi -s 2500 -c "$work/$1-1.ref" -- "$program" "$work/$1" >/dev/null
+  ttfi -s 2500 -c "$work/$1-demo1.ref" -- "$demo" "$work/$1" >/dev/null
   ttfi -s 2500 -c "$work/$1-demo2.ref" -- "$demo" "$work/$1/2.jpg" >/dev/null
   ttfi -s 2500 -c "$work/$1-feh.ref" -- feh -F -Z "$work/$1/1.jpg" >/dev/null
 done
