@@ -430,6 +430,14 @@ GLIMMERDECK_LOGMASK=2 timeout -k 2 20 "$prog/glimmerdeck" "$work/empty" >"$work/
   pass "a second instance brings the first forward and ends with 0" ||
   fail "second instance: status $second_status, $(cat "$work/v2.out")"
 saved "$samples" -3 "the second instance left the settings alone"
+shown=$(xdotool getwindowname "$wid")
+tap "$wid" 4 4
+title "$wid" "Select folder with photos" "the folder chooser is open"
+timeout -k 2 20 "$prog/glimmerdeck" >/dev/null 2>&1 || true
+sleep 0.5
+title "$wid" "Select folder with photos" "a second instance meanwhile leaves the chooser in front"
+tap "$wid" 215 10
+title "$wid" "$shown" "whose Cancel still answers"
 xdotool key Escape
 check v 'Main\.[0-9]+\]\*DEBUG\*:Terminating$' "Escape ends the viewer"
 expect_exit "$viewer_pid" 0 "with status 0"
