@@ -23,12 +23,29 @@ void RepaintCaption(HWND handle) {
     CallProc(w, WM_NCPAINT, 1, 0);
 }
 
+// The text as valid UTF-8 for the display: a name byte that was not UTF-8 (kept as a lone
+// surrogate) shows as U+FFFD, since a title with invalid UTF-8 is dropped by the display
+// and the previous title would stay.
+std::string DisplayText(const std::u16string& text) {
+    std::u16string shown = text;
+    for (size_t i = 0; i < shown.size(); ++i) {
+        char16_t c = shown[i];
+        bool high = c >= 0xD800 && c <= 0xDBFF, low = c >= 0xDC00 && c <= 0xDFFF;
+        if (high && i + 1 < shown.size() && shown[i + 1] >= 0xDC00 && shown[i + 1] <= 0xDFFF) {
+            ++i;  // a pair: one character
+        } else if (high || low) {
+            shown[i] = 0xFFFD;
+        }
+    }
+    return NarrowText(shown.c_str());
+}
+
 }  // namespace
 
 void UpdateBackendTitle() {
     Window* w = Find(state().active);
     if (!w) return;
-    std::string utf8 = NarrowText(w->text.c_str());
+    std::string utf8 = DisplayText(w->text);
     DisplayTitleText() = utf8;
     CurrentBackend().SetTitle(utf8.c_str());
 }

@@ -140,6 +140,9 @@ TEST_F(Activation, TheDisplayTitleFollowsTheActiveWindowsText) {
     EXPECT_STREQ(testing_hooks::DisplayTitle(), "Glimmerdeck");
     SetWindowTextW(main, u"/photos/Ünïcode.jpg");
     EXPECT_STREQ(testing_hooks::DisplayTitle(), "/photos/Ünïcode.jpg");
+    // A file name byte that is not UTF-8 (0xFF) still changes the title, as U+FFFD.
+    SetWindowTextW(main, u"/photos/bad\xDCFFname \xD83D\xDE00.bmp");
+    EXPECT_STREQ(testing_hooks::DisplayTitle(), "/photos/bad\xEF\xBF\xBDname \xF0\x9F\x98\x80.bmp");
     HWND dialog = CreateWindowExW(0, kRecorder, u"Select folder", WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr,
                                   nullptr, nullptr);
     ShowWindow(dialog, SW_SHOWNORMAL);
