@@ -397,6 +397,7 @@ steps=(
   "key Down|$samples/02-landscape.jpg|Down shows the next photo"
   "key Up|$samples/01-halves.jpg|Up the previous"
   "tap 4 4|Select folder with photos|the top-left corner opens the folder chooser"
+  "second|Select folder with photos|a second instance started meanwhile leaves the chooser in front"
   "tap 215 10|$samples/01-halves.jpg|Cancel closes it"
 )
 for step in "${steps[@]}"; do
@@ -406,6 +407,7 @@ for step in "${steps[@]}"; do
     tap) tap "$wid" "${words[1]}" "${words[2]}" ;;
     drag) drag "$wid" "${words[1]}" "${words[2]}" "${words[3]}" "${words[4]}" ;;
     key) xdotool key "${words[1]}" ;;
+    second) timeout -k 2 20 "$prog/glimmerdeck" "$work/empty" >"$work/v-chooser-second.out" 2>&1 || true ;;
   esac
   title "$wid" "$want" "$what"
 done
