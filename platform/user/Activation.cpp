@@ -15,10 +15,12 @@ std::string& DisplayTitleText() {
 }
 
 // The caption shows the activation at once, also outside the loop that runs (a modal
-// box's loop paints only its own window).
+// box's loop paints only its own window). A frame still waiting for its paint (a window
+// just shown) shows it when painted: a main window that goes full screen on activation
+// then never draws its caption, and no font is loaded for it.
 void RepaintCaption(HWND handle) {
     Window* w = Find(handle);
-    if (!w || (w->style & WS_CAPTION) != WS_CAPTION || !IsShown(w)) return;
+    if (!w || (w->style & WS_CAPTION) != WS_CAPTION || !IsShown(w) || w->frameDirty) return;
     w->frameDirty = false;
     CallProc(w, WM_NCPAINT, 1, 0);
 }
