@@ -74,24 +74,27 @@ public:
         fd_ = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd_ < 0) return;
         while (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-            int left = MillisecondsLeft(deadline);
-            if ((errno != EWOULDBLOCK && errno != EINTR) || left == 0) {
-                close(fd_);
-                fd_ = -1;
+            if (errno != EWOULDBLOCK && errno != EINTR) {
+                ready_ = true;  // a file system without locks: go on as one process alone would
                 return;
             }
+            int left = MillisecondsLeft(deadline);
+            if (left == 0) return;  // held by a process that does not finish: give up the class
             poll(nullptr, 0, left < 5 ? left : 5);
         }
+        ready_ = true;
     }
     ~FolderLock() {
         if (fd_ >= 0) close(fd_);  // closing releases the lock
     }
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
-    bool Held() const { return fd_ >= 0; }
+    // Whether the socket may be checked and replaced now.
+    bool Ready() const { return ready_; }
 
 private:
     int fd_ = -1;
+    bool ready_ = false;
 };
 
 // A listening socket at path, replacing one that no process listens on any more; -1 when
@@ -102,7 +105,7 @@ int BindListener(const std::string& path) {
     std::string folder = path.substr(0, path.rfind('/'));
     Deadline deadline = DeadlineIn(kAskTimeoutMs);
     FolderLock lock(folder, deadline);
-    if (!lock.Held()) return -1;
+    if (!lock.Ready()) return -1;
     int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) return -1;
     auto bindTo = [&] { return bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0; };
