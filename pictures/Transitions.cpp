@@ -26,6 +26,19 @@ bool PlayStep(void* context, const TransitionStep& step) {
     return false;
 }
 
+// Stops the plan at the first copy from the old screen contents.
+bool FindBackBufferCopy(void* context, const TransitionStep& step) {
+    if (step.kind != TransitionStep::Copy || !step.fromBackBuffer) return true;
+    *static_cast<bool*>(context) = true;
+    return false;
+}
+
+bool ReadsBackBuffer(int width, int height, int effect) {
+    bool reads = false;
+    PlanTransition(width, height, effect, FindBackBufferCopy, &reads);
+    return reads;
+}
+
 }  // namespace
 
 bool PlanTransition(int width, int height, int effect, TransitionSink sink, void* context) {
@@ -38,15 +51,22 @@ bool PlanTransition(int width, int height, int effect, TransitionSink sink, void
 }
 
 int PlayTransition(HDC target, HDC picture, int width, int height, int effect) {
-    Player player{target, picture, CreateCompatibleDC(target), ERROR_SUCCESS};
-    HBITMAP snapshot = CreateCompatibleBitmap(target, width, height);
-    HGDIOBJ previous = SelectObject(player.backBuffer, snapshot);
-    BitBlt(player.backBuffer, 0, 0, width, height, target, 0, 0, SRCCOPY);
+    Player player{target, picture, nullptr, ERROR_SUCCESS};
+    // Only effects that move the old picture out need a copy of it; for the rest,
+    // a full-screen snapshot would cost time and memory and change nothing shown.
+    HBITMAP snapshot = nullptr;
+    HGDIOBJ previous = nullptr;
+    if (ReadsBackBuffer(width, height, effect)) {
+        player.backBuffer = CreateCompatibleDC(target);
+        snapshot = CreateCompatibleBitmap(target, width, height);
+        previous = SelectObject(player.backBuffer, snapshot);
+        BitBlt(player.backBuffer, 0, 0, width, height, target, 0, 0, SRCCOPY);
+    }
 
     bool played = PlanTransition(width, height, effect, PlayStep, &player);
 
     if (previous) SelectObject(player.backBuffer, previous);
-    DeleteDC(player.backBuffer);
+    if (player.backBuffer) DeleteDC(player.backBuffer);
     if (snapshot) DeleteObject(snapshot);
     return played ? 0 : static_cast<int>(player.error);
 }
