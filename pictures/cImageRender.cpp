@@ -33,6 +33,21 @@ bool TurnInBands(HBITMAP source, int width, int height, int bitsPerPixel, BYTE* 
     return turned;
 }
 
+// Blackens the width x height area of dc outside inner (all of it when inner is empty).
+void BlackenAround(HDC dc, int width, int height, const RECT& inner) {
+    if (inner.right <= inner.left || inner.bottom <= inner.top) {
+        BitBlt(dc, 0, 0, width, height, dc, 0, 0, BLACKNESS);
+        return;
+    }
+    const RECT bars[] = {{0, 0, width, inner.top},
+                         {0, inner.bottom, width, height},
+                         {0, inner.top, inner.left, inner.bottom},
+                         {inner.right, inner.top, width, inner.bottom}};
+    for (const RECT& bar : bars)
+        if (bar.right > bar.left && bar.bottom > bar.top)
+            BitBlt(dc, bar.left, bar.top, bar.right - bar.left, bar.bottom - bar.top, dc, 0, 0, BLACKNESS);
+}
+
 }  // namespace
 
 void cImage::Rotate() {
@@ -89,7 +104,8 @@ HDC cImage::Render(HWND window, int width, int height) {
         ReleaseDC(window, hdc);
         return nullptr;
     }
-    BitBlt(RenderDC, 0, 0, width, height, RenderDC, 0, 0, BLACKNESS);
+    // Only the bars around the picture are blackened: the picture overwrites the rest.
+    RECT picture{0, 0, 0, 0};
 
     if (Bitmap) {
         HDC source = CreateCompatibleDC(hdc);
@@ -111,11 +127,14 @@ HDC cImage::Render(HWND window, int width, int height) {
                 y = 0;
                 x = (width - destWidth) / 2;
             }
-            StretchBlt(RenderDC, x, y, destWidth, destHeight, source, 0, 0, pictureWidth, pictureHeight, SRCCOPY);
+            if (StretchBlt(RenderDC, x, y, destWidth, destHeight, source, 0, 0, pictureWidth, pictureHeight, SRCCOPY))
+                picture = {x, y, x + destWidth, y + destHeight};
         }
         if (previous) SelectObject(source, previous);
         DeleteDC(source);
     }
+
+    BlackenAround(RenderDC, width, height, picture);
 
     ReleaseDC(window, hdc);
     RenderWidth = width;
