@@ -20,12 +20,8 @@ ControlClass ListClass{u"STATIC", u"ZK_CoolList", cwCoolList::WindowProc, false,
 char ItemTextBuffer[1024];
 
 // The pen's row, counted from the top of the control. A pen-up after a drag that left
-// the control upwards lies above it: its row is negative, rounded down (-1 is the row
-// just above).
-int RowAt(LPARAM lParam) {
-    int y = PenY(lParam);
-    return y >= 0 ? y / kRowHeight : -((-y + kRowHeight - 1) / kRowHeight);
-}
+// the control upwards lies above it, in a negative row.
+int RowAt(LPARAM lParam) { return FloorDiv(PenY(lParam), kRowHeight); }
 
 }  // namespace
 

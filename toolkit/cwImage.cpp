@@ -17,11 +17,7 @@ constexpr int kTapCells = 2;
 
 // The grid cell of a position along a side. Rounds down, so a pen lifted beyond the
 // left or top edge lands in a negative cell; a side of no length counts as one pixel.
-int Cell(int position, int side) {
-    int scaled = position * kGridCells;
-    side = std::max(side, 1);
-    return scaled >= 0 ? scaled / side : -((side - 1 - scaled) / side);
-}
+int Cell(int position, int side) { return FloorDiv(position * kGridCells, std::max(side, 1)); }
 
 }  // namespace
 

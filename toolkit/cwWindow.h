@@ -107,3 +107,9 @@ inline int HandleNumber(HWND hwnd) { return int(reinterpret_cast<intptr_t>(hwnd)
 // or above.
 inline int PenX(LPARAM lParam) { return int16_t(LOWORD(lParam)); }
 inline int PenY(LPARAM lParam) { return int16_t(HIWORD(lParam)); }
+
+// value / divisor rounded down (divisor > 0), so a pen beyond the left or top edge lands
+// in a negative row or cell: -1 is the one just outside.
+inline int FloorDiv(int value, int divisor) {
+    return value >= 0 ? value / divisor : -((divisor - 1 - value) / divisor);
+}
