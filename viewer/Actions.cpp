@@ -32,9 +32,9 @@ bool FolderClick() {
     cString chosen(dialog.ChooseFolder("Select folder with photos", CurrentFolder.GetText()));
     if (chosen.IsEmpty()) return true;
     cList backup;
-    for (int index = 0; index < PhotoList.GetCount(); ++index) backup.Append(PhotoList.GetAt(index));
+    AppendCopies(backup, PhotoList);
     if (ScanPhotos(chosen.GetText())) return First(0);
-    for (int index = 0; index < backup.GetCount(); ++index) PhotoList.Append(backup.GetAt(index));
+    AppendCopies(PhotoList, backup);
     return true;
 }
 

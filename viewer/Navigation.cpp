@@ -11,12 +11,13 @@ const char* const kPhotoSuffixes[] = {".JPG", ".BMP", ".GIF"};
 
 }  // namespace
 
+void AppendCopies(cList& target, cList& source) {
+    for (int index = 0; index < source.GetCount(); ++index) target.Append(source.GetAt(index));
+}
+
 bool ScanPhotos(const char* folder) {
     PhotoList.Clear();
-    for (const char* suffix : kPhotoSuffixes) {
-        cList& found = ScanFolder(folder, suffix, true, false);
-        for (int index = 0; index < found.GetCount(); ++index) PhotoList.Append(found.GetAt(index));
-    }
+    for (const char* suffix : kPhotoSuffixes) AppendCopies(PhotoList, ScanFolder(folder, suffix, true, false));
     if (PhotoList.GetCount() == 0) return false;
     CurrentFolder = folder;
     SaveSettings();

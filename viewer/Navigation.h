@@ -1,6 +1,11 @@
 // The photo list and moving through it.
 #pragma once
 
+#include "foundation/cList.h"
+
+// Appends a copy of every text of source to target, in order.
+void AppendCopies(cList& target, cList& source);
+
 // Refills PhotoList from folder: JPEG, then BMP, then GIF files, each group in the
 // platform's order. On success sets CurrentFolder and saves the settings; false, with
 // the list empty and nothing else changed, when the folder has no photo.
