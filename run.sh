@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds a release build and starts the viewer on FOLDER, or on the generated samples.
 set -euo pipefail
 cd "$(dirname "$0")"

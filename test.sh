@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds and runs every test twice: a normal build, then one with AddressSanitizer
 # and UndefinedBehaviorSanitizer where any report fails the run; then each fuzz target
 # a fixed number of runs from its seeds, under the same sanitizers.

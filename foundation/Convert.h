@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // WideToNarrow and NarrowToWide with buffers of the calling module: every source file
 // that includes this header gets converters of its own, so a result stays valid until
 // the same file converts again in the same direction.

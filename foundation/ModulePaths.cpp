@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "foundation/ModulePaths.h"
 
 #include <cstdlib>

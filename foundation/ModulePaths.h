@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Paths derived from the executable's own location. Each result stays valid until the
 // same function is called again.
 #pragma once

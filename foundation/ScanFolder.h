@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Lists the entries of a folder selected by the end of their names.
 #pragma once
 

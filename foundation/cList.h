@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Singly linked lists reached by index: cList holds copies of strings, cListOf<T*> holds
 // pointers it does not own. A pass by increasing index costs O(n) in all: the list
 // remembers the last cell it reached.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "foundation/cMap.h"
 
 #include "foundation/cList.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Association list from string keys to string values, in the order keys were last set.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "foundation/cObject.h"
 
 #include <cstdarg>

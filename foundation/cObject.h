@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The base of every object: an instance number, a class name and the trace log.
 #pragma once
 

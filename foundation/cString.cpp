@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "foundation/cString.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Narrow, zero-terminated text that owns its buffer. Growth is exact: a buffer is
 // replaced only by a larger one, never shrunk.
 #pragma once

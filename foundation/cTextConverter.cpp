@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "foundation/cTextConverter.h"
 
 #include <cstdlib>

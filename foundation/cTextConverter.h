@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Conversion buffers between the system's narrow text (UTF-8) and the platform's UTF-16.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the small seed corpus of one fuzz target: fuzz_seeds <target> <folder>.
 #include "kernel/InstanceFolder.h"
 #include "tests/pictures/ImageFiles.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any bytes through the UTF-8/UTF-16 conversions: bytes come back as the same bytes,
 // counts and written lengths agree, and nothing is written past the given room.
 #include "foundation/cTextConverter.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any bytes handed to the image decoder module: it must decode them or fail, never
 // read or write out of bounds, and leave no bitmap behind on failure.
 #include "platform/imgdecmp.h"

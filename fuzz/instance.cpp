@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any bytes from a local peer on the single-instance channel: the exact FIND and
 // ACTIVATE requests for the class are answered "OK", everything else is dropped
 // unanswered, and only an exact ACTIVATE asks for an activation.

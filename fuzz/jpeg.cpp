@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any bytes as a photo named .jpg, loaded from a file for a fuzzed target size: the
 // load gives a picture or fails without one, and leaves no bitmap or DC behind.
 #include "pictures/cImage.h"

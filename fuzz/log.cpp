@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The trace log's formatter with any format, level and class name, and arguments of
 // the kinds the format asks for: the line is the one the rules give, cut to its buffer.
 #include "foundation/cObject.h"

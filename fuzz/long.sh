@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Long fuzzing run: each target (or the named ones) for SECONDS, JOBS targets at a time.
 # Corpora grow in BUILD_DIR/fuzz-long/<target> across runs; crashing inputs land in
 # BUILD_DIR/fuzz-long/crashes. Prints each target's executions and the total.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Regression run: each fuzz target a fixed number of times from its seed corpus, with a
 # fixed random seed. fuzz/run.sh BUILD_DIR [RUNS [TARGET...]]
 set -euo pipefail

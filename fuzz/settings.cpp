@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any text as a settings document: it parses or fails cleanly, and every element read
 // renders into a text that reads back to the same rendering.
 #include "settings/cXMLNode.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The header of the uncompressed DIB sections pictures are kept in.
 #pragma once
 

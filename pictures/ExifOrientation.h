@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The orientation a camera recorded in a JPEG's EXIF block.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Puts the rows of a stored picture where they belong when it is shown upright, by
 // the orientation codes cameras record (1 to 8).
 #pragma once

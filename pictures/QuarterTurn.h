@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pixel work of a quarter turn counter-clockwise, a band of rows at a time.
 #pragma once
 

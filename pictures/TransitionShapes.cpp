@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every effect is a row of data driving one of a few loop shapes.
 #include "pictures/TransitionShapes.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The effects' loop shapes and their table; used by Transitions.cpp.
 #pragma once
 

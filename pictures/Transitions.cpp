@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pictures/Transitions.h"
 
 #include "pictures/TransitionShapes.h"

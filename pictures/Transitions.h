@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 45 transition effects that bring a rendered picture onto a window.
 #pragma once
 

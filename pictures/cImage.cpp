@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pictures/cImage.h"
 
 #include "foundation/Convert.h"

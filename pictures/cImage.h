@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One photo as a platform bitmap, plus its cached rendering at one target size.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // JPEG decoding straight into a bottom-up 24-bit DIB section, scaled in the decoder.
 #include "pictures/cImage.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The quarter turn and the fitted, cached rendering.
 #include "pictures/cImage.h"
 

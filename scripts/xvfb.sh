@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # start_xvfb FIRST LAST LOG: starts a 1920x1080 virtual X server on the first display
 # number from FIRST to LAST that nobody uses; sets DISPLAY and xvfb_pid. Sourced.
 start_xvfb() {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One element of the settings document: a name, attributes in the order they were last
 // set, and child elements it owns. Read and written as a small subset of XML.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings document as text, and as a file.
 #include <cstdio>
 #include <cstring>

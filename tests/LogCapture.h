@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs code with a log mask and returns the trace lines it wrote.
 #pragma once
 

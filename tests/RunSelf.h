@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs this test executable again for one test, under a shell prefix such as environment
 // settings or limits; gives the exit status and what the child wrote.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Files that are not regular files, made for a test: a FIFO and a listening socket.
 #pragma once
 

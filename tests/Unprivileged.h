@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Permission cases need a process that permissions bind. Run as root (as CI may), a test
 // runs itself again as the user nobody, which does the checks; the root run only reads
 // that run's result.

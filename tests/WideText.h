@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // UTF-16 forms of test paths, through the platform's own conversion.
 #pragma once
 

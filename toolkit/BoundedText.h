@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Copies of narrow text into fixed buffers that never write past their end.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "toolkit/ControlClass.h"
 
 void ControlClass::Register(cwWindow* logger) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The toolkit's controls: system window classes cloned under names of their own, each
 // with a procedure that finds its object through the window's user data and hands the
 // rest to the system class's procedure.

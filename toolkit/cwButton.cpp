@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "toolkit/cwButton.h"
 
 #include "foundation/Convert.h"

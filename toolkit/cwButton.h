@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A push button: the system "BUTTON" class cloned as "ZK_Button", reporting taps.
 #pragma once
 

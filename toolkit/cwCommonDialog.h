@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The chooser: a modal full-screen window in which the user walks the folder tree with
 // taps and picks a folder or a file.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "toolkit/cwCoolList.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The finger-driven list: one-line rows 24 pixels apart, scrolled by dragging a finger
 // (animated, 4 pixels a frame) and picked with a tap.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "toolkit/cwImage.h"
 
 #include "pictures/Transitions.h"

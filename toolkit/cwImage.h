@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The picture control: the system "STATIC" class cloned as "ZK_Image". Shows one picture
 // fitted to its size, plays a transition when a new one is shown, and turns pen gestures
 // into a tap, a horizontal drag or a vertical drag.

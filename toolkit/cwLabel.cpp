@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "toolkit/cwLabel.h"
 
 #include "foundation/Convert.h"

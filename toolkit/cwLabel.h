@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A line of text: the system "STATIC" class cloned as "ZK_Label".
 #pragma once
 

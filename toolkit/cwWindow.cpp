@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "toolkit/cwWindow.h"
 
 cwWindow::cwWindow(const char* className)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The base of every window object, and the top-level window with its handler slots,
 // dispatch and message loop. The object does not own its platform window.
 #pragma once

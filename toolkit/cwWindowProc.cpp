@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The top-level window procedure: platform messages become calls of the handler slots.
 #include "toolkit/cwWindow.h"
 

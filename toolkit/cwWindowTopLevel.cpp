@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The top-level window: its class, full-screen switch, children and message loop.
 #include "toolkit/cwWindow.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "viewer/Actions.h"
 
 #include "toolkit/cwCommonDialog.h"

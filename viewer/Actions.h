@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the edge zones and keys do besides moving through the photos. Each returns true.
 #pragma once
 

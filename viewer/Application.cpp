@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "viewer/Application.h"
 
 // Defined together so they are constructed in this order and destroyed in reverse.

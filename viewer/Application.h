@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The viewer's process-wide objects and values, shared by the entry and the handlers.
 #pragma once
 

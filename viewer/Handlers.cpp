@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "viewer/Handlers.h"
 
 #include <algorithm>

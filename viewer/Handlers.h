@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The handlers the entry registers on the main window and on its picture control.
 // Each returns true (handled).
 #pragma once

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installation: one program folder <prefix>/lib/glimmerdeck holding the program, the
 # platform library and the run-time modules; a link <prefix>/bin/glimmerdeck to the
 # program; the desktop entry, its icon and the manual page. `cpack -G DEB` in the build

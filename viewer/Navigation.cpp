@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "viewer/Navigation.h"
 
 #include "foundation/ScanFolder.h"

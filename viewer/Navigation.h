@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The photo list and moving through it.
 #pragma once
 

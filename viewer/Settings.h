@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings the viewer keeps between runs: the folder and the slide-show interval.
 #pragma once
 

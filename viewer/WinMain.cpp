@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program entry: one instance, the folder to show, the main window and its loop.
 #include <cstdlib>
 #include <cstring>

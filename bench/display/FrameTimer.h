@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The display backend of the benchmarks: the real SDL backend, installed as the
 // process's backend and wrapped so that each Sleep marks the end of a frame.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Presenting the emulated screen on a real display (run under Xvfb at 1920x1080):
 // a full frame, a quarter-screen rectangle, and the CPU time spent while idle.
 #include "bench/display/FrameTimer.h"

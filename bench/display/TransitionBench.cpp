@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Transition effects on a real display at the display's size: the work of every frame
 // (its copies plus presenting them) must fit in the frame's delay. The process's backend
 // is wrapped so that each Sleep of an effect marks the end of a frame.

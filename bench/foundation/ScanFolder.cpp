@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A camera folder of 100,000 photos: scanning it with full paths and copying every entry
 // by index into a second list, against the same copy walking from the head each time.
 #include "foundation/ScanFolder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drawing speed: full-screen BitBlt against memcpy, the default stretch of a camera photo
 // to screen size against a full-size JPEG decode of the same photo, and a line of text.
 // `bench_gdi --write-stretch DIR` writes the photo and its stretched copy as PPM files

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Photo.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A photo-like test picture made by code: smooth gradients, hard edges and fine texture.
 #pragma once
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Quality of the default stretch: a 4000x3000 photo-like picture shrunk to 1920x1440 by
 # StretchBlt, against ImageMagick's Lanczos resize of the same picture (PSNR in dB).
 # Usage: bench/gdi/compare.sh [BUILD_DIR]

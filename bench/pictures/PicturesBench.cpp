@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loading, rendering and turning a 12-megapixel photo.
 //
 //   bench_pictures --sample FILE   writes the generated 4000 x 3000 q90 photo

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Load and Load + Render of a 12 MP photo against djpeg at the same scale, the turn
 # against memcpy, orienting by the EXIF tag against the decode itself, and the peak
 # memory of showing the photo at 1920 x 1080.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the benchmark's photos: the generated photo-like picture as a q90 JPEG of a
 // given size; variant 1 is the mirror image, a second photo of the same size.
 //

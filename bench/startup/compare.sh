@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Launch to first photo, key to next photo and peak memory of the program against feh
 # and djpeg, on a virtual 1920x1080 X screen with openbox: interleaved rounds, medians.
 #

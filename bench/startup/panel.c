@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* panel.c - a desktop panel for the benchmark: a magenta dock window across the top of the
  * screen that reserves its rows (strut), as a task bar does. Runs until killed.
  * build: gcc -O2 -o panel panel.c -lX11 */

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* ttfi.c - time to first image of an X11 viewer.
  * Spawns the viewer (t0 = just before posix_spawn) and polls the root window every INTERVAL us,
  * grabbing N full-width horizontal strips (XShmGetImage). Reports

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The chooser on a big folder: filling the list and its first paint, against the folder
 // scan alone as the yardstick; and one frame of the list's scroll animation. Runs on the
 // headless backend at 1920x1080 unless GLIMMERDECK_SCREEN says otherwise.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window system's own costs: the queue, a repaint of a dialog-like window tree, and
 // routing a tap through many windows. Runs on the headless backend (1920x1080 unless
 // GLIMMERDECK_SCREEN says otherwise), so only the layer's work is timed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one seam between the platform layer and a display. Two implementations:
 // headless (tests, virtual clock) and sdl (a real display). Nothing outside
 // backend/ knows which one runs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gdi/Blit.h"
 
 #include "platform/kernel.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bitmaps as the drawing code sees them: a pixman image over the pixel memory,
 // rows from top to bottom whatever the memory order is.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shared pieces of BitBlt and StretchBlt.
 #pragma once
 

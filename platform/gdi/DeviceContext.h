@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Device contexts. A memory DC draws into the bitmap selected into it; a screen DC
 // draws into the emulated screen, offset by its origin and clipped to its region.
 // The window system builds window DCs from screen DCs through the functions below.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gdi/DeviceContext.h"
 
 #include "platform/kernel.h"

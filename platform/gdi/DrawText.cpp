@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gdi/Blit.h"
 #include "gdi/Font.h"
 

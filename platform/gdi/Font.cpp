@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gdi/Font.h"
 
 #include <fontconfig/fontconfig.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one UI font: DejaVu Sans (or the closest sans font fontconfig knows) at about
 // 13 pixels per line, drawn anti-aliased with FreeType; rendered glyphs are cached.
 #pragma once

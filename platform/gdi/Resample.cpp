@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gdi/Resample.h"
 
 #include "gdi/ResampleKernels.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The default stretch mode: a two-pass resampler with a Lanczos-2 kernel widened to
 // the shrink factor, so a photo shrunk to screen size does not alias. Fixed-point
 // weights and loops shaped for the compiler's vectoriser.

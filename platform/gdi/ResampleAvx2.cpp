@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // AVX2 forms of the resampler's loops (x86-64 only; chosen at run time).
 #include "gdi/ResampleKernels.h"
 

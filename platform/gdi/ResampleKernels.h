@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The inner loops of the resampler: a plain form the compiler vectorises for any CPU, and
 // an AVX2 form picked at run time where the CPU has it. Weights are Q14 fixed point.
 #pragma once

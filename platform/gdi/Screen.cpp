@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gdi/Screen.h"
 
 #include "backend/Backend.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The emulated screen: one 32-bit x8r8g8b8 surface of the display's size. Drawing
 // records what changed; presenting hands the changed rectangles to the backend.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kernel/CommandLine.h"
 
 #include "platform/kernel.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line as a Windows CE program receives it.
 #pragma once
 

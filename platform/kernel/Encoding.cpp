@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // UTF-8 <-> UTF-16 for CP_ACP and CP_UTF8. Linux file names are bytes, not text: every
 // byte that does not start a valid UTF-8 sequence maps alone to U+DC80..U+DCFF and back,
 // so any name survives a round trip.

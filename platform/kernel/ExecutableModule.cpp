@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The executable as a module: its path and the handle that stands for it.
 #include <optional>
 #include <string>

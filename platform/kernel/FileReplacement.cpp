@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole-file replacement for the settings file: a crash, a full disk or a failed write
 // leaves the old text, and the replaced file keeps its place, mode and owner.
 #include <fcntl.h>

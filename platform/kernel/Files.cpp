@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Read-only files behind handles of the handle table.
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Folder enumeration: "folder/*" lists every entry, "." and ".." included, in natural
 // order, so the listing is the same on every run whatever order the file system keeps.
 #include <dirent.h>

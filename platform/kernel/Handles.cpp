@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kernel/Handles.h"
 
 #include <unordered_map>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The handle table: every handle the layer gives out is a small per-process number
 // (1, 2, 3, ...) that maps to an object of one kind. Numbers are never reused, so a
 // stale handle is detected instead of reaching another object.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kernel/InstanceChannel.h"
 
 #include "backend/Backend.h"

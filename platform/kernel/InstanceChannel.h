@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The single-instance channel: each process answers, through a Unix-domain socket per
 // top-level window class, whether it has a window of that class and activates it on
 // request. Only processes of the same user may talk (both sides check the peer's uid).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kernel/InstanceFolder.h"
 
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the single-instance channel keeps its sockets, and how a window class
 // becomes a socket name.
 #pragma once

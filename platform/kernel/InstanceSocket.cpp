@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kernel/InstanceSocket.h"
 
 #include <poll.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Socket helpers of the single-instance channel. Every wait is bounded by a deadline, so
 // that no peer (silent, flooding or stopped) can hold the loop's thread.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The single-instance channel as the window system uses it: top-level windows open and
 // close the channel for their class, FindWindowW and SetForegroundWindow reach other
 // processes, and activation requests from them are served on the loop's thread.

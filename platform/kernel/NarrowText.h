@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // UTF-16 text of the platform's callers as a UTF-8 std::string, for the layer's own use.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The order in which folder entries are listed, as a file manager shows them.
 #pragma once
 

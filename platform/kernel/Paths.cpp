@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "kernel/Paths.h"
 
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Opening files for reading without ever waiting on what is not a file.
 #pragma once
 

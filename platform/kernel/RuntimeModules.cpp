@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Run-time modules: "x.dll" is the shared object x.so, looked for beside the
 // executable and then in the installed module folder.
 #include "kernel/Handles.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "backend/Backend.h"
 #include "gdi/Screen.h"
 #include "platform/kernel.h"

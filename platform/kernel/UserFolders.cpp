@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where a user's settings go when the program's own folder is not theirs to write.
 #include <pwd.h>
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The process entry of every Glimmerdeck program: hands the command line to WinMain.
 #include "platform/kernel.h"
 #include "platform/user.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one active top-level window.
 #include "kernel/NarrowText.h"
 #include "platform/kernel.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Window classes of this process, and the two system classes.
 #include "user/Classes.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The registered window classes of this process.
 #pragma once
 

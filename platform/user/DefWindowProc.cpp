@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Default message handling: text, background, frame and caption, closing.
 #include "gdi/DeviceContext.h"
 #include "platform/gdi.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Input from the backend becomes queued messages: the pen to the window under it (and
 // back to the same window on pen-up), keys and the wheel to the active window.
 #include "user/Window.h"

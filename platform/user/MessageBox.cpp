@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The message box: a modal window of the layer on the emulated screen, with the
 // caption, the text wrapped to fit and an OK button. Headless, it writes one line to
 // standard error instead and returns at once.

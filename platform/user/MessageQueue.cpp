@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The message queue and the loop: posted messages and input in order, then WM_PAINT
 // (parents before children), then due WM_TIMERs. Waits in the backend when idle.
 #include "gdi/Screen.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Update regions and painting. Windows have no backing store: they draw straight into
 // the screen, clipped to what of them is visible.
 #include "gdi/DeviceContext.h"

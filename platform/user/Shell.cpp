@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "user/Shell.h"
 
 #include "platform/testing.h"

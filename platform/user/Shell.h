@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the shell module was asked to do, kept in the platform library.
 #pragma once
 

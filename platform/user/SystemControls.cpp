@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The system classes STATIC (a line of text) and BUTTON (a push button).
 #include "platform/gdi.h"
 #include "user/Window.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Timers on the backend clock (virtual on the headless backend). A timer produces
 // WM_TIMER when the loop finds it due, so at most one is ever pending.
 #include "platform/kernel.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window records of this process and the state the window calls share.
 // One thread: nothing here is locked.
 #pragma once

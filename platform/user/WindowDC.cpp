@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Device contexts of the screen and of windows: a window's DC draws on the screen with
 // its origin at the window's client corner (or window corner with DCX_WINDOW), clipped to
 // what of the window is visible.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window tree: creation, destruction, geometry, styles and the window's own values.
 #include "kernel/Handles.h"
 #include "kernel/InstanceChannel.h"

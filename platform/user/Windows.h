@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Internal entry points of the window system for other parts of the platform layer
 // (the single-instance channel, the program entry).
 #pragma once

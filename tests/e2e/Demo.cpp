@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A small program on the platform layer, driven by the end-to-end script: a full-screen
 // window with a label, a Quit button and a photo that the next one replaces with a
 // transition effect on a tap or a key. Every event is one line on standard output.

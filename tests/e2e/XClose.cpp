@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Asks an X window to close the way a window manager does (WM_DELETE_WINDOW), for the
 // end-to-end checks on a bare X server that has no window manager.
 //

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # End-to-end checks on the real display backend: starts a virtual X server, runs the demo
 # program (the platform's own checks) and then the viewer on the generated sample photos
 # through SDL, drives them with xdotool, and checks what they printed, their titles, the

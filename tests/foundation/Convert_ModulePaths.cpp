@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text conversion buffers and the paths derived from the executable's.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Folder scans: selection by suffix, full paths, recursion, and folders that cannot be listed.
 #include "foundation/ScanFolder.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Lists and maps: order, ownership and the log of their life.
 #include <gtest/gtest.h>
 

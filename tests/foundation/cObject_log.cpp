@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Named objects and the trace log.
 #include <gtest/gtest.h>
 

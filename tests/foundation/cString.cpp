@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Strings: exact growth, copies and comparisons.
 #include "foundation/cString.h"
 

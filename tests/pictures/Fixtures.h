@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures made by code for the pictures tests: JPEG, BMP and GIF files in a
 // temporary folder, and pixel readers for bitmaps and device contexts.
 #pragma once

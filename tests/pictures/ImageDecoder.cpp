@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The decoder module, through cImage::Load of BMP and GIF files: every BMP variant,
 // GIF interlacing and transparency, the shrink to 1000 x 1000, and hostile files.
 #include "Fixtures.h"

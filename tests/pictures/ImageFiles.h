@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // JPEG, BMP and GIF files made by code (libjpeg's and giflib's encoders, BMP byte by
 // byte). Free of the test framework, so the fuzz seeds are made by the same code.
 #pragma once

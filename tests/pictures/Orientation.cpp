@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Placing decoded rows in their upright place, pixel by pixel, for sizes and bands
 // that leave odd columns and rows beside the blocks the copy works in.
 #include "pictures/Orientation.h"

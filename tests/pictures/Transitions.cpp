@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The transition effects: frame counts and delays on the virtual clock, exact copy
 // rectangles of a few effects, effect number wrapping, the final copy and failures.
 #include "Fixtures.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loading photos: scale choice, the DIB's layout, file-name routing, bad files and the
 // missing decoder module.
 #include "Fixtures.h"

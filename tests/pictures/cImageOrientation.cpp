@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Photos shown upright by the orientation their camera recorded in the EXIF block.
 #include "Fixtures.h"
 #include "pictures/cImage.h"

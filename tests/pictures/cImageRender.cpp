@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The quarter turn and the fitted, cached rendering.
 #include "Fixtures.h"
 #include "pictures/cImage.h"

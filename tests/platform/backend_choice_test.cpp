@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which backend a program gets: the display, or, only when asked for, the headless one.
 // Without a display a program ends at once with status 2 and one line naming the cause.
 #include "RunSelf.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line handed to WinMain.
 #include "platform/kernel/CommandLine.h"
 

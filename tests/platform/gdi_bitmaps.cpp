@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bitmaps, memory DCs and object accounting.
 #include "gdi_helpers.h"
 

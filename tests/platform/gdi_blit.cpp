@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // BitBlt between every pair of formats, clipping, overlapping copies, fills and failures.
 #include "gdi_helpers.h"
 

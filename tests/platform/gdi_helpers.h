@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Small bitmaps for drawing tests: made, filled and read the way the system's code
 // does it (through the pixel pointer of a DIB), so the tests see the real memory layout.
 #pragma once

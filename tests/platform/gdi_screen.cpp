@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The emulated screen, screen DCs with origin and clip, presenting and the virtual clock.
 #include "gdi_helpers.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // StretchBlt's default mode: exact flat colours, no aliasing when shrinking, orientation,
 // clipping of source and destination, and the fast loops matching the plain ones.
 #include "gdi_helpers.h"

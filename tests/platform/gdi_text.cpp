@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DrawTextW and DrawEdge on small bitmaps.
 #include "gdi_helpers.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The single-instance channel: its private folder, socket names, and two channels
 // talking as two processes of the same user would.
 #include "platform/kernel/InstanceChannel.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // FindWindowW and SetForegroundWindow across processes, through the single-instance
 // channel. A second InstanceChannel object in the test plays the other process.
 #include "platform/kernel/InstanceChannel.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text conversion between UTF-8 names and UTF-16.
 #include <gtest/gtest.h>
 

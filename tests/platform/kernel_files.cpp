@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Read-only files and the executable's module path.
 #include <gtest/gtest.h>
 

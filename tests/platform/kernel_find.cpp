@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Folder enumeration: every entry, in natural order, links followed.
 #include <gtest/gtest.h>
 

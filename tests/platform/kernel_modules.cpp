@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Run-time modules: "x.dll" found as x.so beside the executable, entries by name,
 // stale handles, and the folder override the picture tests use.
 #include "TempFolder.h"

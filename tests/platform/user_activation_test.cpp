@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one active top-level window and the order of WM_ACTIVATE.
 #include "user_helpers.h"
 

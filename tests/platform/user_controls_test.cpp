@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the system controls look: a label's text, a button's raised and pressed faces.
 #include "user_helpers.h"
 

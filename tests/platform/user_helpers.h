@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shared pieces of the window-system tests: a window class that records every message,
 // per-window reactions, and a loop that runs until nothing is ready.
 #pragma once

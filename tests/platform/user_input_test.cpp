@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Input routing: the pen to the window under it, keys and the wheel to the active window.
 #include "user_helpers.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The queue and the loop: order, window filters, nested loops, quitting, destruction.
 #include "user_helpers.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Painting straight into the screen: order, clipping, uncovering, erasing, window DCs.
 #include "user_helpers.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Input scheduled on the virtual clock: it arrives when a waiting loop reaches its time and
 // goes to whatever window is under the point then.
 #include "user_helpers.h"

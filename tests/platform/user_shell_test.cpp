@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The message box and the shell module.
 #include "user_helpers.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Timers on the virtual clock.
 #include "user_helpers.h"
 

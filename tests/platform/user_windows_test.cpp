@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Classes, the window tree, geometry and the values a window keeps.
 #include "user_helpers.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings document as a file: awkward values survive, and a failed save keeps the old file.
 #include <gtest/gtest.h>
 

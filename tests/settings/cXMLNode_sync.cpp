@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The order in which a save reaches the disk, seen through this executable's own fsync
 // and rename, which stand in front of the C library's.
 #include <dlfcn.h>

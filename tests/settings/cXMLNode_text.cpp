@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings document as text: rendering, parsing and parse errors.
 #include <gtest/gtest.h>
 

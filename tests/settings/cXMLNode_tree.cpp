@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings tree: attributes, ownership and lookup by path.
 #include "settings/cXMLNode.h"
 

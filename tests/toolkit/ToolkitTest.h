@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shared pieces of the toolkit tests: an empty desktop per test, a journal that handler
 // functions write to, and the trace lines objects are expected to write.
 #pragma once

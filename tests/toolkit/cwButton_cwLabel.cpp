@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The button and the label: cloned system classes, created disabled and hidden, taps on
 // the button reaching its handler through the parent.
 #include "ToolkitTest.h"

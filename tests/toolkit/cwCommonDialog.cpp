@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "toolkit/cwCommonDialog.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The picture control: the gesture grid, the pen while disabled, the transition show and
 // the paint from the cached rendering.
 #include "ToolkitTest.h"

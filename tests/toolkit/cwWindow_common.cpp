@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window base: fields, the enabled and visible flags, position queries and Move.
 #include "ToolkitTest.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The top-level window procedure: which message reaches which handler slot, with what
 // arguments and log line, and what goes on to the default processing.
 #include "ToolkitTest.h"

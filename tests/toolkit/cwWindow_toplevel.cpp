@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The top-level window: creation, title, timer, full screen, children, front, message loop.
 #include "TempFolder.h"
 #include "ToolkitTest.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A photo folder mixed with every kind of bad file: each bad file is either skipped or
 // shown black with its path in the title, the good photos around it still show, and no
 // bitmap or device context is left behind by any step.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Choosing another folder or one more photo.
 #include "ViewerTest.h"
 

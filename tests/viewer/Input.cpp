@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Taps on the edge zones, drags across the picture and keys, as the user makes them.
 #include "ViewerTest.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The photo list of a folder and moving through it.
 #include "ViewerTest.h"
 

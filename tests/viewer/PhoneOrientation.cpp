@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Phone photos stored on their side, with the orientation in their EXIF block, stand
 // up on the viewer's screen: portrait here, landscape in a child run.
 #include "ViewerTest.h"

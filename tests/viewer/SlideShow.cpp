@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The slide show: its timer, its effects in turn, its switch and what stops it.
 #include "ViewerTest.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A long run on the virtual clock: ten thousand slide-show steps over a folder of mixed
 // photos, then a thousand chooser openings and cancels. After every step the live bitmaps
 // and device contexts are back where they were, and the process's memory stops growing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up: one instance, which folder is shown, the chooser and the exit status.
 #include "ViewerTest.h"
 

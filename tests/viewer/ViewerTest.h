@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the viewer in this process on the headless screen: photos made by code in a
 // temporary folder, the program's folder beside them, input scheduled on the virtual
 // clock, and the trace log read back as a story of what was shown.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The backend of the tests: a screen in memory, an input queue the test hooks fill,
 // and a virtual clock that waiting advances at once.
 #include "backend/Backend.h"

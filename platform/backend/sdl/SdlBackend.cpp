@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real display: one SDL window shows the emulated screen through the window
 // surface (no OpenGL path: the software framebuffer is an order of magnitude faster
 // for our partial updates), and SDL input becomes pen, key and wheel events.

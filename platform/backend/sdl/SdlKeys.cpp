@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "backend/sdl/SdlKeys.h"
 
 #include "platform/user.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Starting SDL's video on a display that really shows something.
 #pragma once
 

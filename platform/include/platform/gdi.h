@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drawing: bitmaps, device contexts, blits, text.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The image decoder module's interface: "imgdecmp.dll" (imgdecmp.so here) decodes
 // a picture pulled through a callback into a 24-bit DIB section of this platform.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // System services: text encoding, files, folder enumeration, module paths,
 // run-time modules, time and errors.
 #pragma once

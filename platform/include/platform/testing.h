@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test hooks of the platform layer (headless backend). Not for the system's own code.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Basic types, handles and constants of the platform layer.
 // Numeric values of messages, flags and ROP codes are those the system relies on;
 // the record layouts are this layer's own.

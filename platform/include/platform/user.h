@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Windows, classes, messages, painting, timers, input, system controls, message boxes.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The platform interface the system is written against.
 #pragma once
 

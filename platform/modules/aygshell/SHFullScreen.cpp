@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shell's full-screen switch. This platform has no task bar, input-panel button or
 // start icon to hide; the request is recorded so that it can be checked.
 #include "platform/windows.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // BMP through SDL's reader, after this module has checked the header itself so that
 // no dimension the file cannot back reaches an allocation.
 #include "Picture.h"

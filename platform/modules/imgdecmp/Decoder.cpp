@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The module's entry: pulls the file through the caller's callback, decodes it and
 // delivers a bottom-up 24-bit DIB section shrunk to fit the caller's maximum size.
 #include "Picture.h"

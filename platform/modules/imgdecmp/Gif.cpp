@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The first frame of a GIF through giflib, on a canvas of the file's logical screen.
 #include "Picture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The decoder's working picture: top-down rows of B,G,R bytes.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Area-averaging shrink: every target pixel is the mean of the source area it
 // covers, so fine detail turns into its average colour instead of aliasing.
 #include "Picture.h"
