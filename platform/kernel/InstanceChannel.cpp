@@ -5,6 +5,7 @@
 #include "kernel/Handles.h"
 #include "kernel/InstanceFolder.h"
 #include "kernel/InstanceSocket.h"
+#include "platform/user.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -20,9 +21,12 @@
 namespace platform {
 namespace {
 
-// A request is one line: a verb, a space, the class key, a newline. Anything longer is
-// not ours and is dropped unread.
-constexpr size_t kMaxRequest = 512;
+// A request is one line: a verb, a space, the class key, a newline; a copy has its kind
+// and its bytes in hex before the newline. Anything longer is not ours and is dropped.
+constexpr size_t kMaxRequest = 2 * MAX_COPYDATA + 1024;
+// Copies waiting for the loop's thread; more are refused, so that a flood of them
+// cannot grow the process.
+constexpr size_t kMaxWaitingCopies = 16;
 // How long a client may take to send its line once connected.
 constexpr int kRequestTimeoutMs = 500;
 // How long a whole request (connect, send, answer) may hold the asking thread, which is
@@ -35,10 +39,10 @@ constexpr size_t kMaxClients = 64;
 // Reads one line (newline included) before deadline; false when the peer sends more than
 // kMaxRequest bytes, more after the newline, stops early or takes too long.
 bool ReadLineWithin(int fd, std::string& line, Deadline deadline) {
-    char buffer[kMaxRequest];
+    char buffer[512];
     line.clear();
-    while (line.size() < kMaxRequest) {
-        ssize_t got = recv(fd, buffer, kMaxRequest - line.size(), MSG_DONTWAIT);
+    while (line.size() < sizeof buffer) {
+        ssize_t got = recv(fd, buffer, sizeof buffer - line.size(), MSG_DONTWAIT);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             pollfd p{fd, POLLIN, 0};
@@ -54,15 +58,56 @@ bool ReadLineWithin(int fd, std::string& line, Deadline deadline) {
     return false;
 }
 
-// Sends "verb key" to the process answering for className and waits for its "OK".
-bool Request(const std::u16string& className, const char* verb) {
+const char kHex[] = "0123456789abcdef";
+
+std::string Hex(const std::string& bytes) {
+    std::string hex;
+    hex.reserve(bytes.size() * 2);
+    for (unsigned char byte : bytes) {
+        hex += kHex[byte >> 4];
+        hex += kHex[byte & 0xF];
+    }
+    return hex;
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// Reads "KIND HEX" (decimal kind, lower-case hex bytes, nothing else); false on anything else.
+bool ParseCopy(const std::string& text, uintptr_t& kind, std::string& data) {
+    size_t space = text.find(' ');
+    if (space == 0 || space == std::string::npos || space > 20) return false;
+    kind = 0;
+    for (size_t i = 0; i < space; ++i) {
+        if (text[i] < '0' || text[i] > '9') return false;
+        uintptr_t next = kind * 10 + uintptr_t(text[i] - '0');
+        if (next / 10 != kind) return false;  // overflow
+        kind = next;
+    }
+    size_t digits = text.size() - space - 1;
+    if (digits % 2 != 0 || digits / 2 > MAX_COPYDATA) return false;
+    data.clear();
+    for (size_t i = space + 1; i < text.size(); i += 2) {
+        int high = HexDigit(text[i]), low = HexDigit(text[i + 1]);
+        if (high < 0 || low < 0) return false;
+        data += static_cast<char>(high * 16 + low);
+    }
+    return true;
+}
+
+// Sends "verb key[ rest]" to the process answering for className and waits for its "OK".
+bool Ask(const std::u16string& className, const char* verb, const std::string& rest = std::string()) {
     std::string key = InstanceKey(className);
     Deadline deadline = DeadlineIn(kAskTimeoutMs);
     int fd;
     if (ConnectWithin(InstanceSocketPath(InstanceFolder(), key), deadline, fd) != ConnectResult::Connected)
         return false;
     std::string reply;
-    bool ok = PeerIsThisUser(fd) && SendWithin(fd, std::string(verb) + " " + key + "\n", deadline) &&
+    std::string line = std::string(verb) + " " + key + (rest.empty() ? "" : " " + rest) + "\n";
+    bool ok = PeerIsThisUser(fd) && SendWithin(fd, line, deadline) &&
               ReadLineWithin(fd, reply, deadline) && reply == "OK\n";
     close(fd);
     return ok;
@@ -183,14 +228,19 @@ void InstanceChannel::StopListening(const std::u16string& className) {
     Poke();
 }
 
-bool InstanceChannel::FindRemote(const std::u16string& className) { return Request(className, "FIND"); }
+bool InstanceChannel::FindRemote(const std::u16string& className) { return Ask(className, "FIND"); }
 
-bool InstanceChannel::ActivateRemote(const std::u16string& className) { return Request(className, "ACTIVATE"); }
+bool InstanceChannel::ActivateRemote(const std::u16string& className) { return Ask(className, "ACTIVATE"); }
 
-std::vector<std::u16string> InstanceChannel::TakeActivations() {
+bool InstanceChannel::CopyRemote(const std::u16string& className, uintptr_t kind, const std::string& data) {
+    if (data.size() > MAX_COPYDATA) return false;
+    return Ask(className, "COPY", std::to_string(kind) + " " + Hex(data));
+}
+
+std::vector<InstanceChannel::Request> InstanceChannel::TakeRequests() {
     std::lock_guard<std::mutex> lock(mutex_);
-    std::vector<std::u16string> taken;
-    taken.swap(activations_);
+    std::vector<Request> taken;
+    taken.swap(requests_);
     return taken;
 }
 
@@ -240,18 +290,33 @@ bool InstanceChannel::Read(Client& client) {
 }
 
 void InstanceChannel::Answer(const Client& client) {
-    bool activate = client.request == "ACTIVATE " + client.key + "\n";
-    bool find = client.request == "FIND " + client.key + "\n";
-    if (!activate && !find) return;
+    const std::string& request = client.request;
+    bool activate = request == "ACTIVATE " + client.key + "\n";
+    bool find = request == "FIND " + client.key + "\n";
+    const std::string copyHead = "COPY " + client.key + " ";
+    bool copy = request.compare(0, copyHead.size(), copyHead) == 0;
+    Request queued{std::u16string(), activate, 0, std::string()};
+    if (copy && !ParseCopy(request.substr(copyHead.size(), request.size() - copyHead.size() - 1), queued.kind,
+                           queued.data))
+        return;
+    if (!activate && !find && !copy) return;
     bool answer = false;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         auto listener = listeners_.find(client.key);
         answer = listener != listeners_.end();
-        if (answer && activate) activations_.push_back(listener->second.className);
+        if (copy && answer) {
+            size_t waiting = 0;
+            for (const Request& r : requests_) waiting += r.activate ? 0 : 1;
+            answer = waiting < kMaxWaitingCopies;
+        }
+        if (answer && !find) {
+            queued.className = listener->second.className;
+            requests_.push_back(std::move(queued));
+        }
     }
     if (!answer) return;
-    if (activate && wake_) wake_();
+    if (!find && wake_) wake_();
     SendWithin(client.fd, "OK\n", DeadlineIn(0));  // fits any socket buffer at once
 }
 

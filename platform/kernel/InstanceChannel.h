@@ -41,9 +41,19 @@ public:
     static bool FindRemote(const std::u16string& className);
     // Asks that process to activate its window of className; true when it accepted in time.
     static bool ActivateRemote(const std::u16string& className);
+    // Hands that process's window of className a copy of data (WM_COPYDATA); true when it
+    // accepted in time. data must be at most MAX_COPYDATA bytes.
+    static bool CopyRemote(const std::u16string& className, uintptr_t kind, const std::string& data);
 
-    // Class names whose activation was asked for since the last call (loop thread).
-    std::vector<std::u16string> TakeActivations();
+    // What another process asked of a window class, in the order asked.
+    struct Request {
+        std::u16string className;
+        bool activate;     // else a copy of data
+        uintptr_t kind;    // the copy's dwData
+        std::string data;  // the copy's bytes
+    };
+    // The requests waiting since the last call (loop thread).
+    std::vector<Request> TakeRequests();
 
     // Removes every socket file of this channel (at process exit).
     void RemoveSockets();
@@ -75,7 +85,7 @@ private:
     std::mutex mutex_;
     std::map<std::string, Listener> listeners_;  // by key
     std::vector<int> closing_;                   // closed by the thread, which may be polling them
-    std::vector<std::u16string> activations_;
+    std::vector<Request> requests_;
     int pokeRead_ = -1;
     int pokeWrite_ = -1;
     bool stopping_ = false;
@@ -92,6 +102,9 @@ void InstanceWindowDestroyed(const std::u16string& className);
 // FindWindowW's look into other processes: a handle standing for their window of
 // className, or null (also when a title is asked for: the channel knows classes only).
 HWND FindRemoteWindow(LPCWSTR className, LPCWSTR windowName);
+// SendMessageW on a remote handle: true when hwnd is one, with the result (FALSE for any
+// message but a WM_COPYDATA that fits).
+bool SendRemoteMessage(HWND hwnd, UINT message, LPARAM lParam, LRESULT& result);
 // SetForegroundWindow on a remote handle: true when hwnd is one, with the result.
 bool ActivateRemoteWindow(HWND hwnd, BOOL& result);
 

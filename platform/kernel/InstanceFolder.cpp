@@ -33,6 +33,44 @@ void AppendHex(std::string& out, uint64_t value, int digits) {
     for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) out += kHex[(value >> shift) & 0xF];
 }
 
+// FNV-1a: short names for texts too long for a path; the server compares the whole key.
+uint64_t Hash(const std::string& text) {
+    uint64_t hash = 14695981039346656037ull;
+    for (unsigned char byte : text) hash = (hash ^ byte) * 1099511628211ull;
+    return hash;
+}
+
+bool Named(const char* text) { return text && *text; }
+
+bool SameName(const char* a, const char* b) {
+    if (!a) return false;
+    for (; *a && *b; ++a, ++b)
+        if ((*a | 0x20) != (*b | 0x20)) return false;
+    return *a == *b;
+}
+
+// ":0.1", "unix:0" and ":0" are one X server: the host "unix" is the local one, and the
+// screen number after the display's dot picks a screen of the same server.
+std::string XServer(std::string display) {
+    size_t colon = display.rfind(':');
+    if (colon == std::string::npos) return display;
+    size_t dot = display.find('.', colon);
+    if (dot != std::string::npos) display.erase(dot);
+    if (display.compare(0, colon, "unix") == 0) display.erase(0, colon);
+    return display;
+}
+
+std::string FolderName(const char* kind, const std::string& name) {
+    std::string folder = kind;
+    std::string hex;
+    for (unsigned char byte : name) AppendHex(hex, byte, 2);
+    if (hex.size() > 32) {
+        hex = "h";
+        AppendHex(hex, Hash(name), 16);
+    }
+    return folder + "-" + hex;
+}
+
 }  // namespace
 
 std::string ChooseInstanceFolder(const char* runtimeDir, const char* tmpBase, std::string* refused) {
@@ -59,7 +97,22 @@ std::string InstanceFolderFor(const char* runtimeDir, const char* tmpBase) {
     return folder;
 }
 
-std::string InstanceFolder() { return InstanceFolderFor(std::getenv("XDG_RUNTIME_DIR"), "/tmp"); }
+std::string InstanceDisplay(const char* videoDriver, const char* x11Display, const char* waylandDisplay) {
+    bool x11 = Named(x11Display), wayland = Named(waylandDisplay);
+    if (SameName(videoDriver, "wayland")) x11 = false;
+    if (SameName(videoDriver, "kmsdrm")) x11 = wayland = false;
+    if (x11) return FolderName("x11", XServer(x11Display));
+    if (wayland) return FolderName("wayland", waylandDisplay);
+    return "console";
+}
+
+std::string InstanceFolder() {
+    std::string folder = InstanceFolderFor(std::getenv("XDG_RUNTIME_DIR"), "/tmp");
+    if (folder.empty()) return folder;
+    folder += "/" + InstanceDisplay(std::getenv("SDL_VIDEODRIVER"), std::getenv("DISPLAY"),
+                                    std::getenv("WAYLAND_DISPLAY"));
+    return MakePrivateFolder(folder) ? folder : std::string();
+}
 
 std::string InstanceKey(const std::u16string& className) {
     std::string utf8;
@@ -97,11 +150,8 @@ std::string InstanceSocketPath(const std::string& folder, const std::string& key
     const size_t room = sizeof(sockaddr_un{}.sun_path) - 1;
     std::string path = folder + "/" + key + ".sock";
     if (path.size() <= room) return path;
-    // FNV-1a: the server compares the whole key, so a clash cannot answer for another class.
-    uint64_t hash = 14695981039346656037ull;
-    for (unsigned char byte : key) hash = (hash ^ byte) * 1099511628211ull;
     path = folder + "/h";
-    AppendHex(path, hash, 16);
+    AppendHex(path, Hash(key), 16);
     path += ".sock";
     return path.size() <= room ? path : std::string();
 }

@@ -18,7 +18,14 @@ std::string ChooseInstanceFolder(const char* runtimeDir, const char* tmpBase, st
 // time in the process: the channel, and so the single instance, is off.
 std::string InstanceFolderFor(const char* runtimeDir, const char* tmpBase);
 
-// InstanceFolderFor this process's $XDG_RUNTIME_DIR and /tmp.
+// The display a process shows on, as a folder name: "x11-" and the hex of the X display
+// without its screen number, "wayland-" and the hex of the Wayland socket, or "console".
+// SDL's video driver choice (SDL_VIDEODRIVER) decides between them when it names one;
+// otherwise X11 comes first, as SDL tries it first. A long name is hashed.
+std::string InstanceDisplay(const char* videoDriver, const char* x11Display, const char* waylandDisplay);
+
+// InstanceFolderFor this process's $XDG_RUNTIME_DIR and /tmp, with a folder of its own for
+// this process's display inside: one instance per display. Empty when none is safe.
 std::string InstanceFolder();
 
 // The class name as the channel compares it: lower-cased (class names compare without

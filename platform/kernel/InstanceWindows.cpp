@@ -5,6 +5,7 @@
 #include "backend/Backend.h"
 #include "kernel/InstanceChannel.h"
 #include "platform/testing.h"
+#include "platform/user.h"
 #include "user/Windows.h"
 
 #include <cstring>
@@ -27,9 +28,14 @@ bool ChannelOn() {
 
 // Runs on the loop's thread when the channel's thread woke it.
 void ServeActivations() {
-    for (const std::u16string& className : ProcessInstanceChannel().TakeActivations()) {
-        HWND window = user::FindLocalTopLevel(className.c_str(), nullptr);
+    for (InstanceChannel::Request& request : ProcessInstanceChannel().TakeRequests()) {
+        HWND window = user::FindLocalTopLevel(request.className.c_str(), nullptr);
         if (!window) continue;
+        if (!request.activate) {
+            COPYDATASTRUCT copy{request.kind, DWORD(request.data.size()), request.data.data()};
+            SendMessageW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&copy));
+            continue;
+        }
         // A modal loop of another window (the chooser's) reads only that window's input:
         // activating the one asked for would send taps and keys where nobody reads them.
         // That loop's window stays active and in front, and the display comes forward.
@@ -56,6 +62,17 @@ HWND FindRemoteWindow(LPCWSTR className, LPCWSTR windowName) {
     if (!ChannelOn() || windowName || !className || reinterpret_cast<uintptr_t>(className) < 0x10000) return nullptr;
     std::u16string name(className);
     return InstanceChannel::FindRemote(name) ? RemoteWindowHandle(name) : nullptr;
+}
+
+bool SendRemoteMessage(HWND hwnd, UINT message, LPARAM lParam, LRESULT& result) {
+    std::u16string className;
+    if (!RemoteWindowClass(hwnd, className)) return false;
+    result = FALSE;
+    const auto* copy = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+    if (message != WM_COPYDATA || !copy || copy->cbData > MAX_COPYDATA || (copy->cbData && !copy->lpData)) return true;
+    std::string data(static_cast<const char*>(copy->lpData), copy->cbData);
+    result = ChannelOn() && InstanceChannel::CopyRemote(className, copy->dwData, data) ? TRUE : FALSE;
+    return true;
 }
 
 bool ActivateRemoteWindow(HWND hwnd, BOOL& result) {

@@ -2,6 +2,7 @@
 // The message queue and the loop: posted messages and input in order, then WM_PAINT
 // (parents before children), then due WM_TIMERs. Waits in the backend when idle.
 #include "gdi/Screen.h"
+#include "kernel/InstanceChannel.h"
 #include "platform/kernel.h"
 #include "user/Window.h"
 #include "user/Windows.h"
@@ -134,6 +135,8 @@ using platform::CurrentBackend;
 
 LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     Window* w = Find(window);
+    LRESULT remote;
+    if (!w && platform::SendRemoteMessage(window, message, lParam, remote)) return remote;
     if (!w) {
         SetLastError(ERROR_INVALID_HANDLE);
         return 0;

@@ -177,7 +177,9 @@ protected:
         setenv("XDG_RUNTIME_DIR", runtime_.path().c_str(), 1);
         chmod(runtime_.path().c_str(), 0700);
         folder_ = platform::InstanceFolder();
-        ASSERT_EQ(folder_, runtime_.path() + "/glimmerdeck");
+        std::string display = platform::InstanceDisplay(getenv("SDL_VIDEODRIVER"), getenv("DISPLAY"),
+                                                        getenv("WAYLAND_DISPLAY"));
+        ASSERT_EQ(folder_, runtime_.path() + "/glimmerdeck/" + display);
     }
 
     std::string SocketOf(const std::u16string& className) {
@@ -195,15 +197,15 @@ TEST_F(InstanceChannelTest, AnswersFindAndActivateForItsClassesOnly) {
 
     EXPECT_TRUE(InstanceChannel::FindRemote(u"GLIMMERDECK"));
     EXPECT_FALSE(InstanceChannel::FindRemote(u"Other"));
-    EXPECT_TRUE(first.TakeActivations().empty());
+    EXPECT_TRUE(first.TakeRequests().empty());
     EXPECT_EQ(wakes_, 0);
 
     EXPECT_TRUE(InstanceChannel::ActivateRemote(u"glimmerdeck"));
     EXPECT_EQ(wakes_, 1);
-    auto asked = first.TakeActivations();
+    auto asked = first.TakeRequests();
     ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0], u"Glimmerdeck");
-    EXPECT_TRUE(first.TakeActivations().empty());
+    EXPECT_EQ(asked[0].className, u"Glimmerdeck");
+    EXPECT_TRUE(first.TakeRequests().empty());
 }
 
 TEST_F(InstanceChannelTest, SocketGoesWithTheLastWindowOfTheClass) {
@@ -270,7 +272,7 @@ TEST_F(InstanceChannelTest, DropsMalformedRequestsAndKeepsServing) {
     };
     for (const Case& c : cases) EXPECT_EQ(Exchange(path, c.request), "") << c.name;
     EXPECT_EQ(wakes_, 0);
-    EXPECT_TRUE(channel.TakeActivations().empty());
+    EXPECT_TRUE(channel.TakeRequests().empty());
 
     // A client that vanishes before the answer must not take the process down (SIGPIPE).
     int fd = Connect(path);
@@ -280,7 +282,7 @@ TEST_F(InstanceChannelTest, DropsMalformedRequestsAndKeepsServing) {
 
     EXPECT_EQ(Exchange(path, "FIND " + key + "\n"), "OK\n");
     EXPECT_TRUE(InstanceChannel::ActivateRemote(u"Glimmerdeck"));
-    EXPECT_EQ(channel.TakeActivations().size(), 1u);
+    EXPECT_EQ(channel.TakeRequests().size(), 1u);
 }
 
 // Local clients that connect and say nothing (more than the channel serves at once)
@@ -298,7 +300,7 @@ TEST_F(InstanceChannelTest, SilentClientsDoNotHideTheInstance) {
     EXPECT_TRUE(ReturnsPromptly([&] { activated = InstanceChannel::ActivateRemote(u"Glimmerdeck"); }));
     EXPECT_TRUE(found);
     EXPECT_TRUE(activated);
-    EXPECT_EQ(channel.TakeActivations().size(), 1u);
+    EXPECT_EQ(channel.TakeRequests().size(), 1u);
     for (int fd : silent) close(fd);
 }
 

@@ -76,9 +76,9 @@ TEST_F(InstanceWindows, FindsAndActivatesAnotherProcessWindow) {
     EXPECT_EQ(FindWindowW(u"Nowhere", nullptr), nullptr);
 
     EXPECT_TRUE(SetForegroundWindow(remote));
-    auto asked = elsewhere.TakeActivations();
+    auto asked = elsewhere.TakeRequests();
     ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0], u"Elsewhere");
+    EXPECT_EQ(asked[0].className, u"Elsewhere");
 
     elsewhere.StopListening(u"Elsewhere");
     EXPECT_FALSE(SetForegroundWindow(remote));  // the other process's window went meanwhile

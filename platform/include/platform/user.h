@@ -27,6 +27,7 @@ typedef WORD ATOM;
 #define WM_ERASEBKGND 0x0014
 #define WM_SHOWWINDOW 0x0018
 #define WM_SETCURSOR 0x0020
+#define WM_COPYDATA 0x004A
 #define WM_NCCREATE 0x0081
 #define WM_NCDESTROY 0x0082
 #define WM_NCHITTEST 0x0084
@@ -52,6 +53,13 @@ typedef WORD ATOM;
 #define SIZE_RESTORED 0
 #define SIZE_MINIMIZED 1
 #define SIZE_MAXIMIZED 2
+
+// WM_COPYDATA: lParam points to this; the data is valid only during the call.
+typedef struct {
+    uintptr_t dwData;  // what the data is, as sender and receiver agree
+    DWORD cbData;      // bytes at lpData
+    LPVOID lpData;
+} COPYDATASTRUCT;
 
 // WM_MOUSEWHEEL: the distance in HIWORD(wParam) as a signed 16-bit value.
 #define WHEEL_DELTA 120
@@ -306,6 +314,10 @@ BOOL SetWindowTextW(HWND window, LPCWSTR text);
 int GetWindowTextW(HWND window, LPWSTR text, int maxCount);
 
 // ---- messages ----
+// A window of another process (from FindWindowW) takes WM_COPYDATA only, of at most
+// MAX_COPYDATA bytes: TRUE when that process accepted it; its window gets the copy on
+// its loop's thread, before any activation asked for after it.
+#define MAX_COPYDATA 8192
 LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int exitCode);
