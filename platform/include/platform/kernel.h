@@ -51,6 +51,13 @@ FARPROC GetProcAddressW(HMODULE module, LPCWSTR procName);
 BOOL FreeLibrary(HMODULE module);
 
 // ---- files ----
+// The absolute form of a path: a relative one is taken from the working folder as the
+// shell shows it ($PWD when it names the folder the process is in, so the links the user
+// went through stay), "." and empty parts are dropped and ".." takes away the part before
+// it where that names the same file. Links are not resolved. The units written without the
+// terminator; when the buffer is too small, the units needed with it; 0 on failure. The
+// file part (when asked for) points after the last separator.
+DWORD GetFullPathNameW(LPCWSTR fileName, DWORD bufferLength, LPWSTR buffer, LPWSTR* filePart);
 #define GENERIC_READ 0x80000000u
 #define GENERIC_WRITE 0x40000000u
 #define FILE_SHARE_READ 0x00000001
