@@ -52,16 +52,6 @@ bool WindowClick(cwWindow*, int x, int y) {
     return true;
 }
 
-bool WindowKeyDown(cwWindow*, int key) {
-    MainLog.Log(LOG_DEBUG, "WindowKeyDown %d", key);
-    switch (key) {
-        case VK_ESCAPE: return ExitClick();
-        case VK_UP: return Prev(40);
-        case VK_DOWN: return Next(39);
-        default: return true;
-    }
-}
-
 bool WindowDestroy(cwWindow*) {
     PostQuitMessage(0);
     return true;

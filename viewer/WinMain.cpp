@@ -9,8 +9,10 @@
 #include "platform/winmain.h"
 #include "toolkit/cwCommonDialog.h"
 #include "viewer/Application.h"
+#include "viewer/Arguments.h"
 #include "viewer/Handlers.h"
 #include "viewer/Navigation.h"
+#include "viewer/OpenPhoto.h"
 #include "viewer/Settings.h"
 
 namespace {
@@ -29,6 +31,7 @@ bool AutoRotateWanted() {
 void BuildMainWindow() {
     MainWindow.Create(kProgramName);
     MainWindow.SetKeyDownHandler(WindowKeyDown);
+    MainWindow.SetMouseWheelHandler(WindowWheel);
     MainWindow.SetDestroyHandler(WindowDestroy);
     MainWindow.SetResizeHandler(WindowResize);
     MainWindow.SetClickHandler(WindowClick);
@@ -41,29 +44,60 @@ void BuildMainWindow() {
     MainImage.SetClickHandler(ImageClick);
     MainImage.SetDragYHandler(ImageDragY);
     MainImage.SetDragXHandler(ImageDragX);
+    AcceptHandedPhotos();
     // The control has no size yet: the photo is decoded for the screen and painted
     // fitted once the window is full screen.
     LoadPhoto();
+}
+
+// Shows the photo at CurrentIndex in the main window until the program ends.
+int RunMainWindow() {
+    BuildMainWindow();
+    MainWindow.Run();
+    MainLog.Log(LOG_DEBUG, "Terminating");
+    return 0;
+}
+
+// The folder to show when no photo was named: the remembered one, else the command
+// line's, else the program's own; a relative one is made absolute before use or save.
+cString StartFolder(const Arguments& arguments) {
+    cString folder;
+    ReadSettings(folder);
+    if (folder.IsEmpty() && arguments.request == Request::Folder) folder = arguments.path;
+    if (folder.IsEmpty()) folder = GetModuleFolder(nullptr);
+    return AbsolutePath(folder.GetText());
 }
 
 }  // namespace
 
 int WinMain(HINSTANCE, HINSTANCE, LPWSTR commandLine, int) {
     MainLog.Log(LOG_DEBUG, "Starting");
-    // The whole text is one folder path: not split at blanks, quotes kept.
-    cString command(WideToNarrow(commandLine));
+    // The whole text is one path: not split at blanks, quotes kept.
+    Arguments arguments = ReadArguments(WideToNarrow(commandLine));
+    switch (arguments.request) {
+        case Request::Help: PrintUsage(); return 0;
+        case Request::Version: PrintVersion(); return 0;
+        case Request::BadOption: PrintBadOption(arguments.path.GetText()); return 2;
+        default: break;
+    }
 
     HWND previous = FindWindowW(NarrowToWide(kProgramName), nullptr);
     if (previous) {
+        if (arguments.request == Request::Photo) HandOverPhoto(previous, arguments.path.GetText());
         SetForegroundWindow(previous);
         MainLog.Log(LOG_DEBUG, "Activating previous instance");
         return 0;
     }
 
-    cString folder;
-    ReadSettings(folder);
-    if (folder.IsEmpty() && !command.IsEmpty()) folder = command;
-    if (folder.IsEmpty()) folder = GetModuleFolder(nullptr);
+    // A photo is shown in its folder whatever folder is remembered; should it be gone by
+    // now, the start goes on without it.
+    if (arguments.request == Request::Photo) {
+        cString remembered;
+        ReadSettings(remembered);  // for the slide show's interval
+        if (FindPhoto(arguments.path.GetText())) return RunMainWindow();
+    }
+
+    cString folder = StartFolder(arguments);
 
     if (!ScanPhotos(folder.GetText())) {
         cwCommonDialog dialog;
@@ -75,8 +109,5 @@ int WinMain(HINSTANCE, HINSTANCE, LPWSTR commandLine, int) {
         return 1;
     }
 
-    BuildMainWindow();
-    MainWindow.Run();
-    MainLog.Log(LOG_DEBUG, "Terminating");
-    return 0;
+    return RunMainWindow();
 }

@@ -91,18 +91,45 @@ TEST_F(Input, DragsAcrossThePicture) {
     }
 }
 
-TEST_F(Input, Keys) {
+// Each key or turn of the wheel is followed by Down, which shows where it left the index
+// (and whether the program still takes keys).
+TEST_F(Input, KeysAndTheWheel) {
+    const Lines next{"Next b.jpg 39", "Next c.jpg 39", "ExitClick"};
+    const Lines prev{"Prev c.jpg 40", "Next a.jpg 39", "ExitClick"};
+    const Lines quit{"ExitClick"};
+    const Lines nothing{"Next b.jpg 39", "ExitClick"};
     struct Case {
-        int key;
+        int key;    // 0: the wheel
+        int wheel;  // its distance, 120 a notch, positive away from the user
         Lines story;
     } cases[] = {
-        {VK_UP, {"Prev c.jpg 40", "ExitClick"}},
-        {VK_DOWN, {"Next b.jpg 39", "ExitClick"}},
-        {VK_LEFT, {"ExitClick"}},
-        {VK_RIGHT, {"ExitClick"}},
-        {'N', {"ExitClick"}},
+        {VK_DOWN, 0, next},
+        {VK_RIGHT, 0, next},
+        {VK_SPACE, 0, next},
+        {VK_NEXT, 0, next},
+        {VK_UP, 0, prev},
+        {VK_LEFT, 0, prev},
+        {VK_BACK, 0, prev},
+        {VK_PRIOR, 0, prev},
+        {VK_HOME, 0, {"First a.jpg 42", "Next b.jpg 39", "ExitClick"}},
+        {VK_END, 0, {"Last c.jpg 41", "Next a.jpg 39", "ExitClick"}},
+        {VK_ESCAPE, 0, quit},
+        {'Q', 0, quit},
+        {'N', 0, nothing},
+        {VK_RETURN, 0, nothing},
+        {0, -120, next},
+        {0, 120, prev},
+        {0, -360, next},   // one photo per wheel message, however far it turned
+        {0, 60, nothing},  // less than a notch is no step
     };
-    for (const Case& c : cases) EXPECT_EQ(c.story, After([&] { Key(c.key); })) << c.key;
+    for (const Case& c : cases) {
+        Lines story = After([&] {
+            if (c.key) Key(c.key);
+            if (!c.key) testing_hooks::ScheduleWheel(Later(), c.wheel);
+            Key(VK_DOWN);
+        });
+        EXPECT_EQ(c.story, story) << "key " << c.key << " wheel " << c.wheel;
+    }
     // Escape leaves the loop with the window still there.
     EXPECT_TRUE(IsWindow(MainWindow.GetHandle()));
 }

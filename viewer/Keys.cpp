@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: MIT
+#include "viewer/Keys.h"
+
+#include "viewer/Actions.h"
+#include "viewer/Application.h"
+#include "viewer/Handlers.h"
+#include "viewer/Navigation.h"
+
+namespace {
+
+bool Quit(int) { return ExitClick(); }
+
+// Beside Up, Down and Escape, the keys people press first in a photo viewer; the
+// effects are those of the taps and drags that move the same way.
+const KeyBinding kKeys[] = {
+    {VK_RIGHT, "Right", Next, 39}, {VK_DOWN, "Down", Next, 39},       {VK_SPACE, "Space", Next, 39},
+    {VK_NEXT, "Page Down", Next, 39}, {VK_LEFT, "Left", Prev, 40},    {VK_UP, "Up", Prev, 40},
+    {VK_BACK, "BackSpace", Prev, 40}, {VK_PRIOR, "Page Up", Prev, 40}, {VK_HOME, "Home", First, 42},
+    {VK_END, "End", Last, 41},        {VK_ESCAPE, "Escape", Quit, 0}, {'Q', "q", Quit, 0},
+};
+
+// A desktop user scrolls: one photo per wheel message, whatever its steps.
+const WheelBinding kWheel[] = {
+    {-1, "wheel down", Next, 39},
+    {1, "wheel up", Prev, 40},
+};
+
+}  // namespace
+
+std::span<const KeyBinding> KeyBindings() { return kKeys; }
+std::span<const WheelBinding> WheelBindings() { return kWheel; }
+
+bool WindowKeyDown(cwWindow*, int key) {
+    MainLog.Log(LOG_DEBUG, "WindowKeyDown %d", key);
+    for (const KeyBinding& binding : kKeys)
+        if (binding.key == key) return binding.action(binding.effect);
+    return true;
+}
+
+bool WindowWheel(cwWindow*, int steps) {
+    MainLog.Log(LOG_DEBUG, "WindowWheel %d", steps);
+    int direction = steps > 0 ? 1 : steps < 0 ? -1 : 0;
+    for (const WheelBinding& binding : kWheel)
+        if (binding.direction == direction) return binding.action(binding.effect);
+    return true;
+}

@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: MIT
+// What the keys and the wheel do: tables, which the help text lists too.
+#pragma once
+
+#include <span>
+
+struct KeyBinding {
+    int key;              // virtual-key code
+    const char* name;     // as the help text names the key
+    bool (*action)(int);  // a navigation (taking the effect) or an action
+    int effect;
+};
+
+// The keys in the order the help text lists them; a key not here does nothing.
+std::span<const KeyBinding> KeyBindings();
+
+struct WheelBinding {
+    int direction;  // the sign of the wheel's steps: 1 away from the user, -1 towards
+    const char* name;
+    bool (*action)(int);
+    int effect;
+};
+
+std::span<const WheelBinding> WheelBindings();

@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: MIT
+#include "viewer/OpenPhoto.h"
+
+#include <cstring>
+
+#include "viewer/Application.h"
+#include "viewer/Arguments.h"
+#include "viewer/Navigation.h"
+#include "foundation/ModulePaths.h"
+#include "platform/windows.h"
+
+namespace {
+
+// The kind of data a handed-over WM_COPYDATA holds: an absolute photo path, narrow text
+// without its terminator.
+constexpr uintptr_t kPhotoPath = 0x50484F54;
+
+// The toolkit's procedure of the main window, which gets every other message.
+WNDPROC ToolkitProc = nullptr;
+
+// The path in a handed-over copy, or the empty text when it is not a photo this viewer
+// may show: another process of the same user sent it, but nothing else about it is trusted.
+cString HandedPhoto(const COPYDATASTRUCT* copy) {
+    if (!copy || copy->dwData != kPhotoPath || copy->cbData == 0 || copy->cbData >= MAX_PATH) return cString();
+    const char* bytes = static_cast<const char*>(copy->lpData);
+    if (std::memchr(bytes, '\0', copy->cbData) || bytes[0] != '/') return cString();
+    char path[MAX_PATH];
+    std::memcpy(path, bytes, copy->cbData);
+    path[copy->cbData] = '\0';
+    return IsPhotoFile(path) ? cString(path) : cString();
+}
+
+// Shows a handed photo in its folder; a folder that no longer lists photos changes nothing.
+bool ShowHandedPhoto(const cString& photo) {
+    MainLog.Log(LOG_DEBUG, "OpenPhoto %s", photo.GetText());
+    cList backup;
+    AppendCopies(backup, PhotoList);
+    int index = CurrentIndex;
+    if (!FindPhoto(photo.GetText())) {
+        AppendCopies(PhotoList, backup);
+        CurrentIndex = index;
+        return false;
+    }
+    return ShowPhoto(0);
+}
+
+LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_COPYDATA) return CallWindowProcW(ToolkitProc, window, message, wParam, lParam);
+    cString photo = HandedPhoto(reinterpret_cast<const COPYDATASTRUCT*>(lParam));
+    return !photo.IsEmpty() && ShowHandedPhoto(photo) ? TRUE : FALSE;
+}
+
+}  // namespace
+
+bool FindPhoto(const char* photo) {
+    cString folder(GetModuleFolder(photo));
+    if (!ScanPhotos(folder.GetText())) return false;
+    for (int index = 0; index < PhotoList.GetCount(); ++index) {
+        if (std::strcmp(PhotoList.GetAt(index).GetText(), photo) == 0) {
+            CurrentIndex = index;
+            return true;
+        }
+    }
+    // A name the folder scan passes over: shown after the folder's photos, as a chosen file is.
+    PhotoList.Append(cString(photo));
+    CurrentIndex = PhotoList.GetCount() - 1;
+    return true;
+}
+
+bool HandOverPhoto(HWND viewer, const char* photo) {
+    COPYDATASTRUCT copy{kPhotoPath, DWORD(std::strlen(photo)), const_cast<char*>(photo)};
+    return SendMessageW(viewer, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&copy)) != 0;
+}
+
+void AcceptHandedPhotos() {
+    HWND window = MainWindow.GetHandle();
+    WNDPROC current = reinterpret_cast<WNDPROC>(GetWindowLongW(window, GWL_WNDPROC));
+    if (current == MainWindowProc) return;
+    ToolkitProc = current;
+    SetWindowLongW(window, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(MainWindowProc));
+}

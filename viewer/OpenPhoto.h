@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: MIT
+// A photo named on the command line: shown in its folder at start-up, or handed to the
+// viewer already running, which then shows it.
+#pragma once
+
+#include "platform/types.h"
+
+// Scans the folder of photo (an absolute path) and points CurrentIndex at the photo, as
+// if the user had chosen the folder and stepped to it: the folder is saved. False, with
+// PhotoList empty, when the folder has no photo.
+bool FindPhoto(const char* photo);
+
+// Hands photo to the running viewer's main window; true when it took it.
+bool HandOverPhoto(HWND viewer, const char* photo);
+
+// Lets the main window take photos handed over by a later start.
+void AcceptHandedPhotos();
