@@ -11,17 +11,13 @@
 
 namespace {
 
-// The kind of data a handed-over WM_COPYDATA holds: an absolute photo path, narrow text
-// without its terminator.
-constexpr uintptr_t kPhotoPath = 0x50484F54;
-
 // The toolkit's procedure of the main window, which gets every other message.
 WNDPROC ToolkitProc = nullptr;
 
 // The path in a handed-over copy, or the empty text when it is not a photo this viewer
 // may show: another process of the same user sent it, but nothing else about it is trusted.
 cString HandedPhoto(const COPYDATASTRUCT* copy) {
-    if (!copy || copy->dwData != kPhotoPath || copy->cbData == 0 || copy->cbData >= MAX_PATH) return cString();
+    if (!copy || copy->dwData != kHandedPhoto || copy->cbData == 0 || copy->cbData >= MAX_PATH) return cString();
     const char* bytes = static_cast<const char*>(copy->lpData);
     if (std::memchr(bytes, '\0', copy->cbData) || bytes[0] != '/') return cString();
     char path[MAX_PATH];
@@ -68,7 +64,7 @@ bool FindPhoto(const char* photo) {
 }
 
 bool HandOverPhoto(HWND viewer, const char* photo) {
-    COPYDATASTRUCT copy{kPhotoPath, DWORD(std::strlen(photo)), const_cast<char*>(photo)};
+    COPYDATASTRUCT copy{kHandedPhoto, DWORD(std::strlen(photo)), const_cast<char*>(photo)};
     return SendMessageW(viewer, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&copy)) != 0;
 }
 

@@ -5,6 +5,10 @@
 
 #include "platform/types.h"
 
+// The dwData of the WM_COPYDATA that hands over a photo: its absolute path, narrow text
+// without the terminator.
+constexpr uintptr_t kHandedPhoto = 0x50484F54;
+
 // Scans the folder of photo (an absolute path) and points CurrentIndex at the photo, as
 // if the user had chosen the folder and stepped to it: the folder is saved. False, with
 // PhotoList empty, when the folder has no photo.

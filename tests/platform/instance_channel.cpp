@@ -4,6 +4,7 @@
 #include "platform/kernel/InstanceChannel.h"
 #include "platform/kernel/InstanceFolder.h"
 #include "SpecialFiles.h"
+#include "platform/user.h"
 
 #include <gtest/gtest.h>
 
@@ -208,6 +209,60 @@ TEST_F(InstanceChannelTest, AnswersFindAndActivateForItsClassesOnly) {
     EXPECT_TRUE(first.TakeRequests().empty());
 }
 
+TEST_F(InstanceChannelTest, CopiesArriveWholeAndInOrderWithActivations) {
+    InstanceChannel first([this] { wakes_++; });
+    ASSERT_TRUE(first.Listen(u"Glimmerdeck"));
+    std::string bytes("/photos/\0\xff\n a.jpg", 20);
+    EXPECT_TRUE(InstanceChannel::CopyRemote(u"Glimmerdeck", 7, bytes));
+    EXPECT_TRUE(InstanceChannel::ActivateRemote(u"Glimmerdeck"));
+    EXPECT_TRUE(InstanceChannel::CopyRemote(u"Glimmerdeck", 0, ""));
+    EXPECT_TRUE(InstanceChannel::CopyRemote(u"Glimmerdeck", 1, std::string(MAX_COPYDATA, 'x')));
+    EXPECT_FALSE(InstanceChannel::CopyRemote(u"Glimmerdeck", 1, std::string(MAX_COPYDATA + 1, 'x')));
+    EXPECT_FALSE(InstanceChannel::CopyRemote(u"Other", 1, "x"));
+    EXPECT_EQ(wakes_, 4);
+    auto asked = first.TakeRequests();
+    ASSERT_EQ(asked.size(), 4u);
+    EXPECT_FALSE(asked[0].activate);
+    EXPECT_EQ(asked[0].kind, 7u);
+    EXPECT_EQ(asked[0].data, bytes);
+    EXPECT_TRUE(asked[1].activate);
+    EXPECT_EQ(asked[2].data, "");
+    EXPECT_EQ(asked[3].data.size(), size_t(MAX_COPYDATA));
+    // Copies the loop has not taken yet are bounded; activations still pass.
+    int accepted = 0;
+    while (accepted < 100 && InstanceChannel::CopyRemote(u"Glimmerdeck", 1, "x")) accepted++;
+    EXPECT_LT(accepted, 100);
+    EXPECT_TRUE(InstanceChannel::ActivateRemote(u"Glimmerdeck"));
+}
+
+TEST(InstanceDisplay, OneFolderPerDisplay) {
+    struct Case {
+        const char *driver, *x11, *wayland;
+        std::string folder;
+    } cases[] = {
+        {nullptr, ":0", nullptr, "x11-3a30"},
+        {nullptr, ":0.1", nullptr, "x11-3a30"},  // another screen of the same server
+        {nullptr, "unix:0", nullptr, "x11-3a30"},
+        {nullptr, ":1", nullptr, "x11-3a31"},
+        {nullptr, "host:0", "wayland-0", "x11-686f73743a30"},  // SDL tries X11 first
+        {nullptr, "", "wayland-0", "wayland-7761796c616e642d30"},
+        {"wayland", ":0", "wayland-1", "wayland-7761796c616e642d31"},
+        {"x11", ":0", "wayland-1", "x11-3a30"},
+        {"KMSDRM", ":0", "wayland-1", "console"},
+        {nullptr, nullptr, nullptr, "console"},
+        {nullptr, nullptr, "/run/user/1000/a-very-long-wayland-socket-name", ""},
+    };
+    for (const Case& c : cases) {
+        std::string folder = platform::InstanceDisplay(c.driver, c.x11, c.wayland);
+        if (c.folder.empty()) {
+            EXPECT_EQ(folder.rfind("wayland-h", 0), 0u) << folder;  // hashed, fits a socket path
+            EXPECT_EQ(folder.size(), 25u) << folder;
+        } else {
+            EXPECT_EQ(folder, c.folder) << (c.x11 ? c.x11 : "-") << " " << (c.wayland ? c.wayland : "-");
+        }
+    }
+}
+
 TEST_F(InstanceChannelTest, SocketGoesWithTheLastWindowOfTheClass) {
     InstanceChannel channel([] {});
     ASSERT_TRUE(channel.Listen(u"Glimmerdeck"));
@@ -269,6 +324,12 @@ TEST_F(InstanceChannelTest, DropsMalformedRequestsAndKeepsServing) {
         {"lower-case verb", "activate " + key + "\n"},
         {"oversized", "ACTIVATE " + std::string(4000, 'a') + "\n"},
         {"binary", std::string("\0\xff\n", 3)},
+        {"copy without data", "COPY " + key + "\n"},
+        {"copy without kind", "COPY " + key + " 4142\n"},
+        {"copy with a kind that is no number", "COPY " + key + " x 4142\n"},
+        {"copy with half a byte", "COPY " + key + " 1 414\n"},
+        {"copy with upper-case hex", "COPY " + key + " 1 4A\n"},
+        {"copy too large", "COPY " + key + " 1 " + std::string(2 * MAX_COPYDATA + 2, '4') + "\n"},
     };
     for (const Case& c : cases) EXPECT_EQ(Exchange(path, c.request), "") << c.name;
     EXPECT_EQ(wakes_, 0);

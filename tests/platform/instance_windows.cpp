@@ -12,6 +12,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 using platform::InstanceChannel;
 
@@ -82,6 +84,57 @@ TEST_F(InstanceWindows, FindsAndActivatesAnotherProcessWindow) {
 
     elsewhere.StopListening(u"Elsewhere");
     EXPECT_FALSE(SetForegroundWindow(remote));  // the other process's window went meanwhile
+}
+
+// What the window of class InstanceCopied was sent, in order.
+std::vector<std::string> copied;
+
+LRESULT CopiedProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE) copied.push_back("activated");
+    if (message != WM_COPYDATA) return DefWindowProcW(hwnd, message, wParam, lParam);
+    const auto* copy = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+    copied.push_back(std::to_string(copy->dwData) + " " +
+                     std::string(static_cast<const char*>(copy->lpData), copy->cbData));
+    return TRUE;
+}
+
+TEST_F(InstanceWindows, SendsACopyToAnotherProcessWindow) {
+    InstanceChannel elsewhere([] {});
+    ASSERT_TRUE(elsewhere.Listen(u"Elsewhere"));
+    HWND remote = FindWindowW(u"Elsewhere", nullptr);
+    ASSERT_NE(remote, nullptr);
+    char text[] = "/a/b.jpg";
+    COPYDATASTRUCT copy{42, 8, text};
+    EXPECT_EQ(SendMessageW(remote, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&copy)), TRUE);
+    // Only a copy that fits goes; no other message reaches another process.
+    COPYDATASTRUCT tooLarge{42, MAX_COPYDATA + 1, text};
+    EXPECT_EQ(SendMessageW(remote, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&tooLarge)), FALSE);
+    EXPECT_EQ(SendMessageW(remote, WM_COPYDATA, 0, 0), FALSE);
+    EXPECT_EQ(SendMessageW(remote, WM_CLOSE, 0, 0), FALSE);
+    auto asked = elsewhere.TakeRequests();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].kind, 42u);
+    EXPECT_EQ(asked[0].data, "/a/b.jpg");
+}
+
+TEST_F(InstanceWindows, ACopyReachesTheWindowBeforeTheActivationAskedAfterIt) {
+    copied.clear();
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = CopiedProc;
+    windowClass.lpszClassName = u"InstanceCopied";
+    RegisterClassW(&windowClass);
+    TopLevel(u"InstanceCopied");
+    HWND other = TopLevel(u"InstanceOther");
+    ShowWindow(other, SW_SHOW);
+    copied.clear();
+
+    ASSERT_TRUE(InstanceChannel::CopyRemote(u"InstanceCopied", 3, "photo"));  // as a second process does
+    ASSERT_TRUE(InstanceChannel::ActivateRemote(u"InstanceCopied"));
+    EXPECT_TRUE(copied.empty());  // nothing happens outside the loop's thread
+    platform::CurrentBackend().Push(platform::InputEvent{platform::InputEvent::Wake});
+    MSG message;
+    PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);
+    EXPECT_EQ(copied, (std::vector<std::string>{"3 photo", "activated"}));
 }
 
 TEST_F(InstanceWindows, ActivationRequestIsServedByTheMessageLoop) {

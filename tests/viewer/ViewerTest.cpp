@@ -138,6 +138,7 @@ int ViewerTest::Run(const std::string& commandLine) {
     testing::internal::CaptureStderr();
     std::string log = CaptureLog(LOG_TRACE | LOG_DEBUG, [&] { status = WinMain(nullptr, nullptr, wide.data(), SW_SHOW); });
     errors = testing::internal::GetCapturedStderr();
+    output = log;
     story = StoryOf(log);
     return status;
 }

@@ -45,7 +45,8 @@ protected:
     void Key(int virtualKey);
 
     // Runs the program's entry with the command line; the input scheduled so far must end
-    // it. The story of the run is in story, what it wrote on standard error in errors.
+    // it. The story of the run is in story, what it wrote on standard error in errors and
+    // on standard output in output.
     int Run(const std::string& commandLine);
     // Starts the viewer on folder and leaves its loop at once (Escape): the main window and
     // its picture stay for direct calls of the handlers.
@@ -61,6 +62,7 @@ protected:
     std::string program;  // the program's folder
     std::vector<std::string> story;
     std::string errors;
+    std::string output;  // standard output, the trace log included
 
 private:
     uint64_t last_ = 0;

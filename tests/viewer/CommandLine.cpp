@@ -1,0 +1,207 @@
+// SPDX-License-Identifier: MIT
+// What the command line asks for: options, a photo or a folder, relative paths made
+// absolute, and a photo handed to the viewer that already runs.
+#include "ViewerTest.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "viewer/Application.h"
+#include "viewer/Arguments.h"
+#include "viewer/OpenPhoto.h"
+
+namespace {
+
+// Runs in a working folder as a shell would leave it: the process's and $PWD.
+class InFolder {
+public:
+    InFolder(const std::string& folder) : saved_(std::filesystem::current_path()) {
+        const char* pwd = std::getenv("PWD");
+        if (pwd) savedPwd_ = pwd;
+        EXPECT_EQ(0, chdir(folder.c_str()));
+        setenv("PWD", folder.c_str(), 1);
+    }
+    ~InFolder() {
+        std::filesystem::current_path(saved_);
+        setenv("PWD", savedPwd_.c_str(), 1);
+    }
+
+private:
+    std::filesystem::path saved_;
+    std::string savedPwd_;
+};
+
+class CommandLine : public ViewerTest {
+protected:
+    void SetUp() override {
+        ViewerTest::SetUp();
+        album = Folder("album", {{"a.jpg", 0xC02020}, {"B.JpG", 0x20C020}, {"c.gif", 0x2020C0}});
+        other = Folder("other", {{"o1.jpg", 0x808020}, {"o2.bmp", 0x208080}});
+        temp.Write("album/notes.txt", "not a photo");
+        std::filesystem::create_directories(temp / "folder.jpg");
+        std::filesystem::create_directories(temp / "deep/inner");
+        std::filesystem::create_directory_symlink(album, temp / "link");
+        std::filesystem::create_directory_symlink(temp / "deep/inner", temp / "in");
+    }
+    std::string album, other;
+};
+
+TEST_F(CommandLine, ArgumentTable) {
+    const std::string t = temp.Text();
+    struct Case {
+        std::string commandLine;
+        Request request;
+        std::string path;
+    } cases[] = {
+        {"", Request::None, ""},
+        {album + "/a.jpg", Request::Photo, album + "/a.jpg"},
+        {album + "/B.JpG", Request::Photo, album + "/B.JpG"},  // any letter case
+        {album + "/c.gif", Request::Photo, album + "/c.gif"},
+        {"album/a.jpg", Request::Photo, album + "/a.jpg"},  // relative to the working folder
+        {"./album//./B.JpG", Request::Photo, album + "/B.JpG"},
+        {album, Request::Folder, album},
+        {album + "/", Request::Folder, album},
+        {".", Request::Folder, t},
+        {"other/../album", Request::Folder, album},
+        {"link", Request::Folder, t + "/link"},        // a link the user chose stays
+        {"link/a.jpg", Request::Photo, t + "/link/a.jpg"},
+        {"in/..", Request::Folder, t + "/in/.."},      // past a link ".." is not the link's folder
+        {"My Photos", Request::Folder, t + "/My Photos"},  // blanks are part of the path
+        {album + "/missing.jpg", Request::Folder, album + "/missing.jpg"},
+        {album + "/notes.txt", Request::Folder, album + "/notes.txt"},
+        {"folder.jpg", Request::Folder, t + "/folder.jpg"},
+        {"\"album\"", Request::Folder, t + "/\"album\""},  // quotes are part of the path
+        {"--help", Request::Help, ""},
+        {"--version", Request::Version, ""},
+        {"--help me", Request::Help, ""},
+        {"-x", Request::BadOption, "-x"},
+        {"-x album", Request::BadOption, "-x"},
+        {"--helpme", Request::BadOption, "--helpme"},
+        {"-", Request::BadOption, "-"},
+        {"--", Request::None, ""},
+        {"-- -x", Request::Folder, t + "/-x"},
+        {"-- --help", Request::Folder, t + "/--help"},
+        {"-- album/a.jpg", Request::Photo, album + "/a.jpg"},
+        {album + " -x", Request::Folder, album + " -x"},  // options come first only
+    };
+    InFolder working(t);
+    for (const Case& c : cases) {
+        Arguments arguments = ReadArguments(c.commandLine.c_str());
+        EXPECT_EQ(c.request, arguments.request) << c.commandLine;
+        EXPECT_STREQ(c.path.c_str(), arguments.path.GetText()) << c.commandLine;
+    }
+}
+
+TEST_F(CommandLine, OptionsAnswerAndEndWithoutTouchingAnything) {
+    struct Case {
+        std::string commandLine;
+        int status;
+        std::string out;  // a line of what standard output gets
+        std::string err;  // what standard error gets
+    } cases[] = {
+        {"--help", 0, "Usage: glimmerdeck [--] [FOLDER | PHOTO]", ""},
+        {"--help", 0, "  Right, Down, Space, Page Down", ""},
+        {"--help", 0, "  GLIMMERDECK_SCREEN=WxH", ""},
+        {"--version", 0, "glimmerdeck ", ""},
+        {"-x", 2, "", "glimmerdeck: unknown option '-x'\nTry 'glimmerdeck --help' for more information.\n"},
+    };
+    WriteSettings(album, "5");
+    std::string settings = ReadSettings();
+    for (const Case& c : cases) {
+        Reset();
+        EXPECT_EQ(c.status, Run(c.commandLine)) << c.commandLine;
+        EXPECT_NE(std::string::npos, output.find(c.out)) << c.commandLine << ": " << output;
+        EXPECT_EQ(c.err, errors) << c.commandLine;
+        EXPECT_FALSE(IsWindow(MainWindow.GetHandle())) << c.commandLine;
+        EXPECT_EQ(0, SlideShowTimeOut) << c.commandLine;
+    }
+    EXPECT_EQ(settings, ReadSettings());
+}
+
+TEST_F(CommandLine, APhotoOpensItsFolderAtItAndTheFolderIsSaved) {
+    WriteSettings(other, "-5");  // a photo wins over the remembered folder
+    Key(VK_RIGHT);
+    Key(VK_ESCAPE);
+    {
+        InFolder working(temp.Text());
+        EXPECT_EQ(0, Run("album/B.JpG"));
+    }
+    EXPECT_EQ((Lines{"start B.JpG", "Next c.gif 39", "ExitClick"}), story);
+    EXPECT_STREQ(album.c_str(), CurrentFolder.GetText());
+    EXPECT_EQ(-5, SlideShowTimeOut);
+    EXPECT_EQ(Document(album, -5), ReadSettings());
+}
+
+TEST_F(CommandLine, ARelativeFolderIsSavedWhole) {
+    {
+        InFolder working(album);
+        Start(".");
+    }
+    EXPECT_EQ(Document(album, 0), ReadSettings());
+    // An older run saved "."; from another folder the start still shows the same photos.
+    Reset();
+    WriteSettings(".", "0");
+    {
+        InFolder working(album);
+        Start("");
+    }
+    EXPECT_EQ(Document(album, 0), ReadSettings());
+}
+
+TEST_F(CommandLine, ASecondStartHandsItsPhotoToTheFirst) {
+    Start(album);
+    ASSERT_EQ(album + "/a.jpg", Title());
+    struct Case {
+        std::string commandLine;
+        std::string title;  // after the second start
+    } cases[] = {
+        {other + "/o2.bmp", other + "/o2.bmp"},
+        {album, other + "/o2.bmp"},  // a folder only brings the first forward
+        {"", other + "/o2.bmp"},
+        {album + "/c.gif", album + "/c.gif"},
+        {album + "/missing.jpg", album + "/c.gif"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(0, Run(c.commandLine)) << c.commandLine;
+        EXPECT_EQ(c.title, Title()) << c.commandLine;
+        EXPECT_EQ(c.title, PhotoList.GetAt(CurrentIndex).GetText()) << c.commandLine;
+    }
+    EXPECT_STREQ(album.c_str(), CurrentFolder.GetText());
+    EXPECT_EQ(Document(album, 0), ReadSettings());
+    EXPECT_TRUE(SameColour(0x2020C0, Middle())) << std::hex << Middle();
+}
+
+TEST_F(CommandLine, AHandedPhotoIsCheckedBeforeItIsShown) {
+    Start(album);
+    std::string long_(MAX_PATH, 'a');
+    long_[0] = '/';
+    struct Case {
+        const char* what;
+        uintptr_t kind;
+        std::string data;
+    } cases[] = {
+        {"another kind", kHandedPhoto + 1, other + "/o1.jpg"},
+        {"relative", kHandedPhoto, "other/o1.jpg"},
+        {"missing", kHandedPhoto, other + "/gone.jpg"},
+        {"not a photo", kHandedPhoto, album + "/notes.txt"},
+        {"a folder", kHandedPhoto, temp / "folder.jpg"},
+        {"a zero byte inside", kHandedPhoto, other + std::string("/o1.jpg\0x", 9)},
+        {"too long", kHandedPhoto, long_},
+        {"empty", kHandedPhoto, ""},
+    };
+    for (const Case& c : cases) {
+        std::string data = c.data;
+        COPYDATASTRUCT copy{c.kind, DWORD(data.size()), data.data()};
+        EXPECT_EQ(FALSE, SendMessageW(MainWindow.GetHandle(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&copy)))
+            << c.what;
+        EXPECT_EQ(album + "/a.jpg", Title()) << c.what;
+        EXPECT_EQ(3, PhotoList.GetCount()) << c.what;
+    }
+    EXPECT_TRUE(HandOverPhoto(MainWindow.GetHandle(), (other + "/o1.jpg").c_str()));
+    EXPECT_EQ(other + "/o1.jpg", Title());
+}
+
+}  // namespace
