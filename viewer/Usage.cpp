@@ -79,7 +79,7 @@ void PrintBindings(Bindings bindings) {
 
 void PrintUsage() {
     std::fputs(kHead, stdout);
-    std::puts("Keys and the wheel:");
+    std::puts("\nKeys and the wheel:");
     PrintBindings(KeyBindings());
     PrintBindings(WheelBindings());
     std::fputs(kTail, stdout);
