@@ -160,7 +160,9 @@ second "a second start with a folder ends with 0" "$photos"
 sleep 0.5
 title "$wid" "$samples/04-rings.jpg" "a folder only brings the first viewer forward"
 second "a second start with no argument ends with 0"
-(cd "$photos" && second "a second start with a relative photo ends with 0" 05-bars.bmp)
+pushd "$photos" >/dev/null
+second "a second start with a relative photo ends with 0" 05-bars.bmp
+popd >/dev/null
 title "$wid" "$photos/05-bars.bmp" "the first viewer shows it"
 
 echo "== one viewer per display"

@@ -248,8 +248,9 @@ echo "== closing the display window"
 check full "^close hwnd=$main$" "closing the display window sends WM_CLOSE"
 check full '^exit 0$' "the program ends through WM_CLOSE and WM_DESTROY"
 expect_exit "$demo_pid" 0 "the process exits with 0"
-[ -z "$(ls -A "$XDG_RUNTIME_DIR/glimmerdeck" 2>/dev/null)" ] && pass "the channel's sockets are gone" ||
-  fail "sockets left behind: $(ls "$XDG_RUNTIME_DIR/glimmerdeck")"
+# The channel keeps a folder per display; no socket may stay in them.
+[ -z "$(find "$XDG_RUNTIME_DIR/glimmerdeck" -type s 2>/dev/null)" ] && pass "the channel's sockets are gone" ||
+  fail "sockets left behind: $(find "$XDG_RUNTIME_DIR/glimmerdeck" -type s)"
 
 echo "== window of GLIMMERDECK_SCREEN, the Quit button"
 start windowed GLIMMERDECK_SCREEN=640x480
