@@ -212,7 +212,7 @@ TEST_F(InstanceChannelTest, AnswersFindAndActivateForItsClassesOnly) {
 TEST_F(InstanceChannelTest, CopiesArriveWholeAndInOrderWithActivations) {
     InstanceChannel first([this] { wakes_++; });
     ASSERT_TRUE(first.Listen(u"Glimmerdeck"));
-    std::string bytes("/photos/\0\xff\n a.jpg", 20);
+    std::string bytes("/photos/\0\xff\n a.jpg", 17);
     EXPECT_TRUE(InstanceChannel::CopyRemote(u"Glimmerdeck", 7, bytes));
     EXPECT_TRUE(InstanceChannel::ActivateRemote(u"Glimmerdeck"));
     EXPECT_TRUE(InstanceChannel::CopyRemote(u"Glimmerdeck", 0, ""));
