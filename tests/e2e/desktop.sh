@@ -12,12 +12,14 @@ trap 'echo "desktop e2e: unexpected failure at line $LINENO" >&2' ERR
 build=$(cd "${1:-build}" && pwd)
 bin=$build/bin
 samples=$build/samples
-for tool in Xvfb xdotool xdpyinfo; do
+for tool in Xvfb xdotool xdpyinfo import convert; do
   command -v "$tool" >/dev/null || { echo "desktop e2e: $tool is missing (see scripts/deps.sh)" >&2; exit 1; }
 done
 [ -e "$bin/glimmerdeck" ] && [ -e "$samples/01-halves.jpg" ] || { echo "desktop e2e: build first" >&2; exit 1; }
 
 xdotool() { timeout 10 xdotool "$@"; }
+import() { timeout 10 import "$@"; }
+convert() { timeout 10 convert "$@"; }
 
 work=$(mktemp -d /tmp/glimmerdeck-desktop.XXXXXX)
 pids=()
@@ -89,6 +91,23 @@ second() {
   else
     fail "$what: status $status, $(cat "$work/second.out")"
   fi
+}
+
+# shows WINDOW X Y R G B: whether (within 3 s) the window's pixel is about that colour.
+shows() {
+  local got want=($4 $5 $6) i d ok
+  for _ in $(seq 30); do
+    import -window "$1" "$work/shot.png"
+    got=($(convert "$work/shot.png" -crop "1x1+$2+$3" -depth 8 -format '%[fx:int(255*r+0.5)] %[fx:int(255*g+0.5)] %[fx:int(255*b+0.5)]' info:))
+    ok=yes
+    for i in 0 1 2; do
+      d=$((got[i] - want[i]))
+      [ "${d#-}" -le 40 ] || ok=no
+    done
+    [ "$ok" = yes ] && return 0
+    sleep 0.1
+  done
+  return 1
 }
 
 expect_exit() {  # expect_exit PID STATUS DESCRIPTION
@@ -177,6 +196,9 @@ title "$wid_b" "$samples/02-landscape.jpg" "which shows its photo"
 DISPLAY=$display_a title "$wid" "$photos/05-bars.bmp" "while the first display's viewer keeps its own"
 second "a second start on the second display hands over there" "$samples/01-halves.jpg"
 title "$wid_b" "$samples/01-halves.jpg" "the second display's viewer shows it"
+# The landscape photo turned to the portrait screen: its blue half at the top, red below.
+shows "$wid_b" 120 60 30 40 220 && shows "$wid_b" 120 260 220 30 30 &&
+  pass "the handed photo is on that display's screen" || fail "the handed photo is not on the screen"
 xdotool key q
 expect_exit "$viewer_pid" 0 "q ends a viewer with 0"
 export DISPLAY=$display_a
