@@ -99,6 +99,9 @@ std::vector<Bytes> InstanceSeeds() {
         Text("FIND " + key),
         Text("ACTIVATE 00\n"),
         Text(std::string(600, 'A') + "\n"),
+        Text("COPY " + key + " 1347374932 2f612f622e6a7067\n"),
+        Text("COPY " + key + " 0 \n"),
+        Text("COPY " + key + " 18446744073709551616 00\n"),
     };
 }
 

@@ -1,15 +1,18 @@
 // SPDX-License-Identifier: MIT
 // Any bytes from a local peer on the single-instance channel: the exact FIND and
-// ACTIVATE requests for the class are answered "OK", everything else is dropped
-// unanswered, and only an exact ACTIVATE asks for an activation.
+// ACTIVATE requests for the class and well-formed copies are answered "OK", everything
+// else is dropped unanswered; only an ACTIVATE or a copy is queued, a copy with exactly
+// the bytes it carried.
 #include "kernel/InstanceChannel.h"
 #include "kernel/InstanceFolder.h"
+#include "platform/user.h"
 
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -20,7 +23,25 @@ namespace {
 const std::u16string kClass = u"Glimmerdeck";
 std::atomic<int> wakes{0};
 platform::InstanceChannel* channel = nullptr;
-std::string socketPath, findRequest, activateRequest, folder;
+std::string socketPath, findRequest, activateRequest, copyHead, folder;
+
+// "COPY key KIND HEX\n": KIND up to 20 decimal digits that fit 64 bits, HEX lower-case
+// pairs of at most MAX_COPYDATA bytes. The kind and bytes it carries, when it is one.
+bool WellFormedCopy(const std::string& request, unsigned long long& kind, std::string& bytes) {
+    if (request.rfind(copyHead, 0) != 0 || request.back() != '\n') return false;
+    std::string rest = request.substr(copyHead.size(), request.size() - copyHead.size() - 1);
+    size_t space = rest.find(' ');
+    if (space == std::string::npos || space == 0 || space > 20) return false;
+    std::string digits = rest.substr(0, space), hex = rest.substr(space + 1);
+    if (digits.find_first_not_of("0123456789") != std::string::npos) return false;
+    errno = 0;
+    kind = std::strtoull(digits.c_str(), nullptr, 10);
+    if (errno == ERANGE || hex.size() % 2 || hex.size() / 2 > MAX_COPYDATA) return false;
+    if (hex.find_first_not_of("0123456789abcdef") != std::string::npos) return false;
+    bytes.clear();
+    for (size_t i = 0; i < hex.size(); i += 2) bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+    return true;
+}
 
 // Sends the bytes, ends the sending side and gives everything the channel answered.
 std::string Exchange(const uint8_t* data, size_t size) {
@@ -53,6 +74,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     socketPath = platform::InstanceSocketPath(platform::InstanceFolder(), key);
     findRequest = "FIND " + key + "\n";
     activateRequest = "ACTIVATE " + key + "\n";
+    copyHead = "COPY " + key + " ";
     std::atexit([] {
         delete channel;
         std::error_code ignored;
@@ -66,10 +88,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int wakesBefore = wakes;
     std::string reply = Exchange(data, size);
     bool activate = request == activateRequest;
-    bool answer = activate || request == findRequest;
+    unsigned long long kind = 0;
+    std::string bytes;
+    bool copy = !activate && WellFormedCopy(request, kind, bytes);
+    bool queued = activate || copy;
+    bool answer = queued || request == findRequest;
     if (reply != (answer ? "OK\n" : "")) __builtin_trap();
-    // The activation is queued before the answer is sent.
-    if (channel->TakeActivations().size() != (activate ? 1u : 0u)) __builtin_trap();
-    if (wakes - wakesBefore != (activate ? 1 : 0)) __builtin_trap();
+    // The request is queued before the answer is sent.
+    auto requests = channel->TakeRequests();
+    if (requests.size() != (queued ? 1u : 0u)) __builtin_trap();
+    if (copy && (requests[0].activate || requests[0].kind != kind || requests[0].data != bytes)) __builtin_trap();
+    if (activate && !requests[0].activate) __builtin_trap();
+    if (wakes - wakesBefore != (queued ? 1 : 0)) __builtin_trap();
     return 0;
 }
