@@ -183,3 +183,54 @@ TEST(Module, HandleOfTheExecutable) {
 }
 
 }  // namespace
+
+namespace {
+
+// The working folder is $PWD only while it names the folder the process is in; the
+// result's size rules are the usual ones of a path call.
+TEST(FullPath, WorkingFolderAndBuffer) {
+    TempFolder folder;
+    std::string real = folder.Text() + "/real";
+    std::filesystem::create_directories(real);
+    std::filesystem::create_directory_symlink(real, folder.Text() + "/link");
+    real = std::filesystem::canonical(real).string();  // as getcwd gives it
+    std::filesystem::path saved = std::filesystem::current_path();
+    const char* savedPwd = std::getenv("PWD");
+    std::string restorePwd = savedPwd ? savedPwd : "";
+    std::filesystem::current_path(real);
+    struct Case {
+        const char* pwd;
+        std::string expected;  // of "x.jpg"
+    } cases[] = {
+        {"link", real + "/x.jpg"},                       // relative: not the shell's
+        {"", real + "/x.jpg"},
+        {nullptr, real + "/x.jpg"},
+        {"/", real + "/x.jpg"},                          // names another folder
+    };
+    std::string link = folder.Text() + "/link";
+    for (const Case& c : cases) {
+        if (c.pwd) {
+            setenv("PWD", c.pwd, 1);
+        } else {
+            unsetenv("PWD");
+        }
+        WCHAR buffer[MAX_PATH];
+        DWORD length = GetFullPathNameW(u"x.jpg", MAX_PATH, buffer, nullptr);
+        EXPECT_EQ(Narrow(buffer), c.expected) << (c.pwd ? c.pwd : "unset");
+        EXPECT_EQ(length, c.expected.size());
+    }
+    setenv("PWD", link.c_str(), 1);
+    WCHAR buffer[MAX_PATH];
+    LPWSTR name = nullptr;
+    ASSERT_GT(GetFullPathNameW(u"./x.jpg", MAX_PATH, buffer, &name), 0u);
+    EXPECT_EQ(Narrow(buffer), link + "/x.jpg");  // the link the user went through stays
+    EXPECT_EQ(Narrow(name), "x.jpg");
+    // Too small a buffer gives the size needed with the terminator; nothing is no path.
+    EXPECT_EQ(GetFullPathNameW(u"/a/b", 3, buffer, nullptr), 5u);
+    EXPECT_EQ(GetFullPathNameW(u"", MAX_PATH, buffer, nullptr), 0u);
+    EXPECT_EQ(GetFullPathNameW(u"/", MAX_PATH, buffer, nullptr), 1u);
+    std::filesystem::current_path(saved);
+    setenv("PWD", restorePwd.c_str(), 1);
+}
+
+}  // namespace
