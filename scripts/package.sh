@@ -17,6 +17,7 @@ flags() { dpkg-buildflags --get "$1"; }
 # CMake reads no CPPFLAGS: the preprocessor's flags (fortify) go with the compiler's.
 cmake -S "$source" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DGLIMMERDECK_TESTS=OFF -DGLIMMERDECK_BENCH=OFF -DGLIMMERDECK_SANITIZE=OFF \
+  -DCMAKE_INSTALL_PREFIX=/usr \
   -DCMAKE_C_FLAGS="$(flags CFLAGS) $(flags CPPFLAGS)" \
   -DCMAKE_CXX_FLAGS="$(flags CXXFLAGS) $(flags CPPFLAGS)" \
   -DCMAKE_EXE_LINKER_FLAGS="$(flags LDFLAGS)" \
