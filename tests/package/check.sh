@@ -2,16 +2,17 @@
 # SPDX-License-Identifier: MIT
 # Checks the Debian package as a distribution would take it: builds it with
 # scripts/package.sh, runs lintian --pedantic (any tag that is not overridden fails),
-# validates the AppStream metadata against the packaged tree and the desktop entry, and
-# checks that the packaged manual renders without warnings, gives lexgrog its NAME line,
-# carries the package's version and names every GLIMMERDECK_ variable the program reads.
+# checks the copyright file against LICENSE, validates the AppStream metadata against the
+# packaged tree and the desktop entry, and checks that the packaged manual renders without
+# warnings, gives lexgrog its NAME line, carries the package's version and names every
+# GLIMMERDECK_ variable the program reads.
 #
 # usage: tests/package/check.sh [BUILD-DIR]   (default: a scratch folder, removed after)
 set -euo pipefail
 trap 'echo "package: unexpected failure at line $LINENO" >&2' ERR
 
 source=$(cd "$(dirname "$0")/../.." && pwd)
-for tool in lintian appstreamcli desktop-file-validate man lexgrog dpkg-deb; do
+for tool in lintian appstreamcli desktop-file-validate man lexgrog dpkg-deb /usr/bin/python3; do
   command -v "$tool" >/dev/null || { echo "package: $tool is missing (see scripts/deps.sh)" >&2; exit 1; }
 done
 
@@ -42,6 +43,15 @@ if grep -E '^[EWIPX]: ' "$work/lintian.out" >"$work/tags"; then
   cat "$work/tags" >&2
 else
   pass "lintian --pedantic reports nothing that is not overridden"
+fi
+
+echo "== copyright"
+# lintian only looks for the file: the format and the texts are checked here.
+if out=$(/usr/bin/python3 "$source/tests/package/copyright.py" "$root/usr/share/doc/glimmerdeck/copyright" \
+  "$source/LICENSE" 2>&1); then
+  pass "the copyright file is machine-readable and carries LICENSE's text"
+else
+  fail "copyright: $out"
 fi
 
 echo "== AppStream metadata and desktop entry"
