@@ -8,6 +8,8 @@ set(GLIMMERDECK_PROGRAM_FOLDER lib/glimmerdeck)
 set(GLIMMERDECK_MAINTAINER "The Glimmerdeck authors <maintainers@glimmerdeck.org>"
   CACHE STRING "Maintainer of the Debian package and author of its changelog entries")
 set(GLIMMERDECK_DEBIAN_REVISION 1 CACHE STRING "Debian revision of the package's version")
+set(GLIMMERDECK_HOMEPAGE "https://glimmerdeck.org/"
+  CACHE STRING "Home page of the project, where the AppStream screenshots are published too")
 
 # Each finds the libraries it needs beside itself.
 set_target_properties(glimmerdeck platform imgdecmp aygshell PROPERTIES INSTALL_RPATH "$ORIGIN")
@@ -93,6 +95,7 @@ edges and drags across the picture move between photos, a slide show brings
 each photo on with one of 45 transition effects, and a folder chooser is
 worked by finger. The keyboard and the mouse wheel work as well.")
 set(CPACK_PACKAGE_CONTACT "${GLIMMERDECK_MAINTAINER}")
+set(CPACK_PACKAGE_HOMEPAGE_URL "${GLIMMERDECK_HOMEPAGE}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
