@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Checks the Debian package as a distribution would take it: builds it with
-# scripts/package.sh, runs lintian --pedantic (any tag that is not overridden fails),
-# checks the copyright file against LICENSE, validates the AppStream metadata against the
-# packaged tree and the desktop entry, and checks that the packaged manual renders without
-# warnings, gives lexgrog its NAME line, carries the package's version and names every
-# GLIMMERDECK_ variable the program reads.
+# Checks the Debian package as a distribution would take it: that CHANGELOG.md turns
+# into a Debian changelog; then builds the package with scripts/package.sh, runs lintian
+# --pedantic (any tag that is not overridden fails), checks the copyright file against
+# LICENSE, validates the AppStream metadata against the packaged tree and the desktop
+# entry, and checks that the packaged manual renders without warnings, gives lexgrog its
+# NAME line, carries the package's version and names every GLIMMERDECK_ variable the
+# program reads.
 #
 # usage: tests/package/check.sh [BUILD-DIR]   (default: a scratch folder, removed after)
 set -euo pipefail
@@ -26,6 +27,33 @@ fail() {
   failures=$((failures + 1))
 }
 pass() { echo "ok: $*"; }
+
+echo "== changelog"
+# The Debian changelog made from a CHANGELOG.md: releases only, newest first, items and
+# their continuations kept, each entry dated on its release day with the right weekday.
+cat >"$work/CHANGELOG.md" <<'END'
+# Changelog
+
+## Unreleased
+
+- Not released.
+
+## 1.1.0 - 2028-02-29
+
+- A change whose text goes on
+  over a second line.
+
+## 1.0.0 - 2000-03-01
+
+- First.
+END
+cmake -DSOURCE="$work/CHANGELOG.md" -DOUTPUT="$work/changelog" -DPACKAGE=glimmerdeck -DREVISION=1 \
+  "-DMAINTAINER=A <a@example.org>" -P "$source/viewer/Changelog.cmake"
+parsed() { dpkg-parsechangelog -l "$work/changelog" --count 1 --offset "$1" -S "$2" 2>>"$work/parse.err"; }
+got="$(parsed 0 Version) $(parsed 0 Date) | $(parsed 1 Version) $(parsed 1 Date) | $(parsed 0 Changes | grep -E '^  ' | tr -s ' \n' ' ')"
+want="1.1.0-1 $(date -u -R -d 2028-02-29) | 1.0.0-1 $(date -u -R -d 2000-03-01) |  * A change whose text goes on over a second line. "
+[ "$got" = "$want" ] && [ ! -s "$work/parse.err" ] && pass "CHANGELOG.md becomes a Debian changelog" ||
+  fail "changelog: '$got', wanted '$want'; $(cat "$work/parse.err")"
 
 echo "== building the package"
 deb=$("$source/scripts/package.sh" "$build" 2>"$work/build.log") ||
