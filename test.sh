@@ -2,11 +2,13 @@
 # SPDX-License-Identifier: MIT
 # Builds and runs every test twice: a normal build, then one with AddressSanitizer
 # and UndefinedBehaviorSanitizer where any report fails the run; then each fuzz target
-# a fixed number of runs from its seeds, under the same sanitizers.
+# a fixed number of runs from its seeds, under the same sanitizers; then the end-to-end
+# checks and the Debian package's.
 set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/deps.sh
-ensure_packages "${GLIMMERDECK_PACKAGES[@]}" "${GLIMMERDECK_E2E_PACKAGES[@]}" "${GLIMMERDECK_FUZZ_PACKAGES[@]}"
+ensure_packages "${GLIMMERDECK_PACKAGES[@]}" "${GLIMMERDECK_E2E_PACKAGES[@]}" "${GLIMMERDECK_FUZZ_PACKAGES[@]}" \
+  "${GLIMMERDECK_PACKAGE_PACKAGES[@]}"
 
 jobs=$(nproc)
 here=$(pwd)
@@ -34,5 +36,9 @@ fuzz/run.sh build-fuzz 20000
 if [ -x tests/e2e/run.sh ]; then
   echo "== end-to-end on a real display =="
   tests/e2e/run.sh build
+fi
+if command -v lintian >/dev/null && command -v appstreamcli >/dev/null; then
+  echo "== the Debian package =="
+  tests/package/check.sh build-package
 fi
 echo "All tests passed."

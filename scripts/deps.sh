@@ -12,6 +12,9 @@ GLIMMERDECK_PACKAGES=(
 # End-to-end tests on a real (virtual) X display.
 GLIMMERDECK_E2E_PACKAGES=(xvfb xdotool imagemagick x11-utils x11-xserver-utils weston xwayland
   desktop-file-utils)
+# The package check: building the .deb, lintian, the copyright file's parser, AppStream
+# and desktop-entry validation, the manual's rendering.
+GLIMMERDECK_PACKAGE_PACKAGES=(dpkg-dev file lintian python3-debian appstream desktop-file-utils man-db)
 # Fuzz targets: Clang with libFuzzer and the sanitizers' run-time libraries.
 GLIMMERDECK_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 # Benchmark references (djpeg, ImageMagick, feh) and the start-up comparison's display and tools.
