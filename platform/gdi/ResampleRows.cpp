@@ -18,6 +18,7 @@ bool RowResampler::Start(int sourceWidth, int sourceHeight, int destWidth, int d
         row_.assign(static_cast<size_t>(sourceWidth) * 3 + kTapGroup * 4 + kRowSlack, 0);
         resampled_.assign(destWidth, 0);
         sums_.assign(static_cast<size_t>(destWidth) * destHeight * 3, 0);
+        flat_.assign(static_cast<size_t>(destHeight) * 3, 0);
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -51,14 +52,14 @@ void RowResampler::Accumulate(int y, const uint32_t* pixels, bool uniform) {
         const int out = static_cast<int>(it - down_.start.begin());
         const int32_t weight = down_.weights[static_cast<size_t>(out) * down_.stride + (relative - *it)];
         if (weight == 0) continue;
-        int32_t* sum = &sums_[static_cast<size_t>(out) * destWidth_ * 3];
-        if (uniform) {
-            const int32_t b = weight * static_cast<int32_t>(pixels[0] & 0xFF);
-            const int32_t g = weight * static_cast<int32_t>(pixels[0] >> 8 & 0xFF);
-            const int32_t r = weight * static_cast<int32_t>(pixels[0] >> 16 & 0xFF);
-            for (int x = 0; x < destWidth_; ++x, sum += 3) sum[0] += b, sum[1] += g, sum[2] += r;
+        if (uniform) {  // the same for every pixel of the output row: added once, at the end
+            int32_t* flat = &flat_[static_cast<size_t>(out) * 3];
+            flat[0] += weight * static_cast<int32_t>(pixels[0] & 0xFF);
+            flat[1] += weight * static_cast<int32_t>(pixels[0] >> 8 & 0xFF);
+            flat[2] += weight * static_cast<int32_t>(pixels[0] >> 16 & 0xFF);
             continue;
         }
+        int32_t* sum = &sums_[static_cast<size_t>(out) * destWidth_ * 3];
         for (int x = 0; x < destWidth_; ++x, sum += 3) {
             const uint32_t p = pixels[x];
             sum[0] += weight * static_cast<int32_t>(p & 0xFF);
@@ -72,8 +73,13 @@ void RowResampler::Finish(uint8_t* top, ptrdiff_t stride) const {
     const size_t rowValues = static_cast<size_t>(destWidth_) * 3;
     for (int y = 0; y < destHeight_; ++y) {
         const int32_t* sum = &sums_[y * rowValues];
+        const int32_t* flat = &flat_[static_cast<size_t>(y) * 3];
         uint8_t* out = top + y * stride;
-        for (size_t i = 0; i < rowValues; ++i) out[i] = Clamp8(sum[i]);
+        for (size_t i = 0; i < rowValues; i += 3) {
+            out[i] = Clamp8(sum[i] + flat[0]);
+            out[i + 1] = Clamp8(sum[i + 1] + flat[1]);
+            out[i + 2] = Clamp8(sum[i + 2] + flat[2]);
+        }
     }
 }
 

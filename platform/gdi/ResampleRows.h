@@ -35,6 +35,7 @@ private:
     std::vector<uint8_t> row_;
     std::vector<uint32_t> resampled_;
     std::vector<int32_t> sums_;  // per output pixel B,G,R, in weight units
+    std::vector<int32_t> flat_;  // per output row B,G,R of its uniform source rows
 };
 
 }  // namespace platform
