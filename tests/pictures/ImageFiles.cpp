@@ -109,15 +109,15 @@ Bytes MakeJpeg(int width, int height, const PixelFunction& pixel, JpegKind kind,
 }
 
 Bytes ManyScanJpeg(int width, int height, int scans) {
-    Bytes jpeg = MakeJpeg(width, height, [](int x, int y) { return (x * 37 + y * 11) % 256 * 0x010101u; },
+    Bytes jpeg = MakeJpeg(width, height, [](int x, int y) { return (x / 8 + y / 8) % 2 ? 0x404040u : 0xC0C0C0u; },
                           JpegKind::Grey, 75, true);
     // Outside the tables only scan headers hold FF DA: coded data stuffs every FF.
     int found = 0;
-    size_t last = 0;
     for (size_t i = 0; i + 1 < jpeg.size(); i++)
-        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xDA) found++, last = i;
-    const Bytes scan(jpeg.begin() + last, jpeg.end() - 2);  // up to the end marker
-    for (; found < scans; found++) jpeg.insert(jpeg.end() - 2, scan.begin(), scan.end());
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xDA) found++;
+    // Empty scans: a header for coefficients 1 to 63 of the one component, and no data.
+    const Bytes empty = {0xFF, 0xDA, 0, 8, 1, 1, 0, 1, 63, 0};
+    for (; found < scans; found++) jpeg.insert(jpeg.end() - 2, empty.begin(), empty.end());
     return jpeg;
 }
 

@@ -20,7 +20,7 @@ enum class JpegKind { Colour, Grey, AdobeCmyk, Ycck, PlainCmyk };
 // A baseline JPEG of the picture; CMYK kinds store the colour with no black ink.
 Bytes MakeJpeg(int width, int height, const PixelFunction& pixel, JpegKind kind = JpegKind::Colour, int quality = 95,
                bool progressive = false);
-// A progressive grey JPEG whose last scan is repeated until the file holds scans of them.
+// A progressive grey JPEG followed by empty scans until the file holds scans of them.
 Bytes ManyScanJpeg(int width, int height, int scans);
 // The JPEG with the size in its frame header replaced.
 Bytes WithFrameSize(Bytes jpeg, int width, int height);
