@@ -5,7 +5,7 @@
 //   bench_decoders --write FOLDER        writes the files compare.sh measures
 //   bench_decoders --load FILE W H [N]   loads FILE N times (default 1) for a W x H target and
 //                                        prints the median milliseconds, the growth of the
-//                                        peak in kB and the picture's size
+//                                        peak in kB by the first load and the picture's size
 #include "pictures/cImage.h"
 #include "tests/pictures/ImageFiles.h"
 
@@ -71,16 +71,19 @@ int Load(const char* path, int width, int height, int times) {
     ReleaseDC(nullptr, GetDC(nullptr));  // the screen exists before the baseline
     const long before = PeakKb();
     std::vector<double> ms;
+    long grown = 0;
     int shownWidth = 0, shownHeight = 0;
     cImage image;
     for (int i = 0; i < times; i++) {
         auto start = std::chrono::steady_clock::now();
         image.Load(path, width, height);
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        // The first load's peak: later ones show the allocator's keeping more than the load's needs.
+        if (i == 0) grown = PeakKb() - before;
         if (image.Bitmap) shownWidth = image.GetWidth(), shownHeight = image.GetHeight();
     }
     std::sort(ms.begin(), ms.end());
-    std::printf("%.2f %ld %dx%d\n", ms[ms.size() / 2], PeakKb() - before, shownWidth, shownHeight);
+    std::printf("%.2f %ld %dx%d\n", ms[ms.size() / 2], grown, shownWidth, shownHeight);
     return 0;
 }
 

@@ -5,6 +5,8 @@
 # that claim huge pictures, a progressive JPEG of 1000 empty scans at 8000 x 8000, and a
 # 12 MP JPEG, a BMP and a GIF photo for a 1920 x 1080 target.
 # usage: bench/decoders/compare.sh BASE_REVISION [build folder] [rounds]
+#   (photos get three times the rounds: their ratio is the figure to hold near 1;
+#   DECODER_FILES="photo.jpg ..." measures only those files)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 base=${1:?usage: compare.sh BASE_REVISION [build folder] [rounds]}
@@ -37,10 +39,12 @@ measure() {  # side file -> "ms peakKb size"
 median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 printf '\n%-11s %11s %11s %7s %12s %12s %10s %10s\n' file before_ms after_ms ratio before_peakMB after_peakMB before after
-for file in rle.bmp screen.gif huge.jpg scans.jpg photo.jpg photo.bmp photo.gif; do
+for file in ${DECODER_FILES:-rle.bmp screen.gif huge.jpg scans.jpg photo.jpg photo.bmp photo.gif}; do
   : >"$work/old.txt"
   : >"$work/new.txt"
-  for ((r = 0; r < rounds; r++)); do
+  n=$rounds
+  case $file in photo.*) n=$((rounds * 3)) ;; esac
+  for ((r = 0; r < n; r++)); do
     measure "$work/old/build" "$file" >>"$work/old.txt"
     measure "$build" "$file" >>"$work/new.txt"
   done
