@@ -53,6 +53,9 @@ std::vector<Bytes> JpegSeeds() {
     Bytes exif = fixtures::ExifBlock({8, true});
     exif.resize(exif.size() - 8);
     seeds.push_back(Joined(fixtures::WithApp1(small, exif), size));
+    // Past the scan limit, and a header claiming far more than the file could code.
+    seeds.push_back(Joined(fixtures::ManyScanJpeg(16, 16, 120), size));
+    seeds.push_back(Joined(fixtures::JpegSizeBomb(), size));
     return seeds;
 }
 
@@ -67,6 +70,13 @@ std::vector<Bytes> DecoderSeeds() {
     seeds.push_back(fixtures::MakeGif(9, 6, kPalette, Index, false));
     seeds.push_back(fixtures::MakeGif(9, 6, kPalette, Index, true, 2));
     seeds.push_back(fixtures::MakeGif(100, 3, kPalette, Index, false));  // wide: shrunk to fit
+    // Tiny files claiming huge pictures, and a small frame on a large empty screen.
+    seeds.push_back(fixtures::RleBmpBomb());
+    seeds.push_back(fixtures::GifScreenBomb());
+    Bytes screen = fixtures::MakeGif(3, 2, kPalette, Index, true);
+    fixtures::Put16(screen, 6, 900);
+    fixtures::Put16(screen, 8, 700);
+    seeds.push_back(screen);
     return seeds;
 }
 

@@ -25,6 +25,23 @@ void ReturnToLoader(j_common_ptr info) {
     std::longjmp(reinterpret_cast<ErrorTrap*>(info->err)->jump, 1);
 }
 
+// Photos have about ten scans. Every scan passes over the whole picture, so a file of
+// thousands of empty ones would hold the viewer for minutes: past this many the file
+// counts as unreadable.
+const int kMaxScans = 100;
+
+void LimitScans(j_common_ptr common) {
+    auto* info = reinterpret_cast<j_decompress_ptr>(common);
+    if (info->input_scan_number <= kMaxScans) return;
+    std::fprintf(stderr, "JPEG has too many scans: stopped at scan %d\n", info->input_scan_number);
+    std::longjmp(reinterpret_cast<ErrorTrap*>(info->err)->jump, 1);
+}
+
+// Even a flat picture costs its Huffman-coded scans a bit per 8 x 8 block, so a
+// complete file holds at most 512 pixels per byte. A file cut short still shows
+// (the library fills the rest); one claiming far more is a bomb, not a photo.
+const long long kMaxPixelsPerByte = 16 * 512;
+
 // Rows decoded together before they are put in their upright place: a turn writes
 // each target row a run of this many pixels, long enough to fill whole cache lines.
 const int kBandRows = 128;
@@ -76,12 +93,17 @@ int RecordedOrientation(const jpeg_decompress_struct& info) {
 }
 
 // Reads the header and decodes into a new DIB section left in bitmap, upright by the
-// orientation the camera recorded. A fatal error leaves this function by longjmp;
+// orientation the camera recorded; fileBytes is the file's size, -1 when unknown. A fatal error leaves this function by longjmp;
 // what it made so far is in bitmap for the caller to delete.
-bool Decode(jpeg_decompress_struct& info, int targetWidth, int targetHeight, HBITMAP& bitmap) {
+bool Decode(jpeg_decompress_struct& info, long fileBytes, int targetWidth, int targetHeight, HBITMAP& bitmap) {
     jpeg_save_markers(&info, kExifMarker, 0xFFFF);
     jpeg_read_header(&info, TRUE);
     const int orientation = RecordedOrientation(info);
+    if (fileBytes >= 0 &&
+        static_cast<long long>(info.image_width) * info.image_height > fileBytes * kMaxPixelsPerByte) {
+        std::fprintf(stderr, "JPEG claims %ux%u in %ld bytes\n", info.image_width, info.image_height, fileBytes);
+        return false;
+    }
 
     if (targetWidth <= 0) targetWidth = GetSystemMetrics(SM_CXSCREEN);
     if (targetHeight <= 0) targetHeight = GetSystemMetrics(SM_CYSCREEN);
@@ -154,16 +176,23 @@ bool cImage::LoadJpeg(const char* path, int targetWidth, int targetHeight) {
     FILE* file = OpenFileForReading(path);  // a FIFO named .jpg must not block the loop
     if (!file) return false;
 
+    long fileBytes = -1;
+    if (std::fseek(file, 0, SEEK_END) == 0) fileBytes = std::ftell(file);
+    std::rewind(file);
+
     jpeg_decompress_struct info;
     ErrorTrap trap;
     info.err = jpeg_std_error(&trap.manager);
     trap.manager.error_exit = ReturnToLoader;
+    jpeg_progress_mgr progress{};
+    progress.progress_monitor = LimitScans;
     bool decoded = false;
     if (setjmp(trap.jump) == 0) {
         jpeg_create_decompress(&info);
         info.mem->max_memory_to_use = kDecoderMemory;
+        info.progress = &progress;
         jpeg_stdio_src(&info, file);
-        decoded = Decode(info, targetWidth, targetHeight, Bitmap);
+        decoded = Decode(info, fileBytes, targetWidth, targetHeight, Bitmap);
     }
     jpeg_destroy_decompress(&info);
     std::fclose(file);

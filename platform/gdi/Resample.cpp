@@ -66,16 +66,9 @@ double Lanczos2(double x) {
     return 2.0 * std::sin(px) * std::sin(px / 2.0) / (px * px);
 }
 
-// For one axis: per output the first source index (relative to `first`) and its weights,
-// `stride` of them per output, of which the first `count` can be non-zero.
-struct Taps {
-    int count = 0;
-    int stride = 0;
-    int first = 0;  // the source span every output together reads: [first, last)
-    int last = 0;
-    std::vector<int> start;
-    std::vector<int16_t> weights;
-};
+}  // namespace
+
+namespace resample {
 
 bool MakeTaps(Taps& taps, int sourceLength, double sourceStart, double sourceSize, int destSize, int from, int to) {
     const double scale = sourceSize / destSize;
@@ -134,16 +127,17 @@ bool MakeTaps(Taps& taps, int sourceLength, double sourceStart, double sourceSiz
     return true;
 }
 
-struct Kernels {
-    VerticalFn vertical;
-    HorizontalFn horizontal;
-};
-
 const Kernels& Chosen() {
     static const Kernels kernels = {VerticalAvx2() ? VerticalAvx2() : VerticalPlain,
                                     HorizontalAvx2() ? HorizontalAvx2() : HorizontalPlain};
     return kernels;
 }
+
+}  // namespace resample
+
+namespace {
+
+using namespace resample;
 
 // Output rows [from, to) of the job's window: each is a vertical pass over the source
 // columns it needs, then a horizontal pass of that one row.

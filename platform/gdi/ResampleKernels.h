@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace platform::resample {
 
@@ -30,6 +31,29 @@ void HorizontalPlain(const uint8_t* row, int bytesPixel, const int* start, const
 // Null when the CPU lacks AVX2.
 VerticalFn VerticalAvx2();
 HorizontalFn HorizontalAvx2();
+
+// For one axis: per output the first source index (relative to `first`) and its weights,
+// `stride` of them per output, of which the first `count` can be non-zero.
+struct Taps {
+    int count = 0;
+    int stride = 0;
+    int first = 0;  // the source span every output together reads: [first, last)
+    int last = 0;
+    std::vector<int> start;
+    std::vector<int16_t> weights;
+};
+
+// The taps of outputs [from, to) when sourceSize pixels from sourceStart of a
+// sourceLength-pixel axis spread over destSize; false when the table would be absurd.
+bool MakeTaps(Taps& taps, int sourceLength, double sourceStart, double sourceSize, int destSize, int from, int to);
+
+struct Kernels {
+    VerticalFn vertical;
+    HorizontalFn horizontal;
+};
+
+// The fastest kernels this CPU runs.
+const Kernels& Chosen();
 
 inline uint8_t Clamp8(int32_t v) {
     v = (v + kOne / 2) >> kWeightBits;

@@ -116,12 +116,13 @@ TEST_F(DecoderTest, LargePicturesShrinkToFitKeepingTheirShape) {
 }
 
 TEST_F(DecoderTest, ShrinkingAveragesInsteadOfAliasing) {
-    // A one-pixel checkerboard halved is flat grey, not black or white.
+    // A one-pixel checkerboard halved is flat grey, not black or white; the shared
+    // resampler's kernel keeps it within the few levels it promises for StretchBlt.
     int width, height;
     auto pixels = Decode(MakeBmp(2000, 2000, BmpForm{1}, {0, 0xFFFFFF}, [](int x, int y) { return (x + y) & 1; }),
                          width, height);
     ASSERT_EQ(width, 1000);
-    for (int i : {0, 999, 500 * 1000 + 321, 999 * 1000 + 999}) EXPECT_LE(ChannelDistance(pixels[i], 0x808080), 1);
+    for (int i : {0, 999, 500 * 1000 + 321, 999 * 1000 + 999}) EXPECT_LE(ChannelDistance(pixels[i], 0x808080), 8);
 }
 
 TEST_F(DecoderTest, HostileFilesFailWithoutAPicture) {

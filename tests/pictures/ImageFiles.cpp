@@ -62,7 +62,7 @@ Bytes EncodeRow(int width, int y, const BmpForm& form, const std::vector<uint32_
 
 }  // namespace
 
-Bytes MakeJpeg(int width, int height, const PixelFunction& pixel, JpegKind kind, int quality) {
+Bytes MakeJpeg(int width, int height, const PixelFunction& pixel, JpegKind kind, int quality, bool progressive) {
     jpeg_compress_struct info;
     jpeg_error_mgr errors;
     info.err = jpeg_std_error(&errors);
@@ -79,6 +79,7 @@ Bytes MakeJpeg(int width, int height, const PixelFunction& pixel, JpegKind kind,
     if (kind == JpegKind::Ycck) jpeg_set_colorspace(&info, JCS_YCCK);
     if (kind == JpegKind::PlainCmyk) info.write_Adobe_marker = FALSE;
     jpeg_set_quality(&info, quality, TRUE);
+    if (progressive) jpeg_simple_progression(&info);
     jpeg_start_compress(&info, TRUE);
     std::vector<JSAMPLE> row(static_cast<size_t>(width) * info.input_components);
     while (info.next_scanline < info.image_height) {
@@ -106,6 +107,46 @@ Bytes MakeJpeg(int width, int height, const PixelFunction& pixel, JpegKind kind,
     std::free(buffer);
     return out;
 }
+
+Bytes ManyScanJpeg(int width, int height, int scans) {
+    Bytes jpeg = MakeJpeg(width, height, [](int x, int y) { return (x / 8 + y / 8) % 2 ? 0x404040u : 0xC0C0C0u; },
+                          JpegKind::Grey, 75, true);
+    // Outside the tables only scan headers hold FF DA: coded data stuffs every FF.
+    int found = 0;
+    for (size_t i = 0; i + 1 < jpeg.size(); i++)
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xDA) found++;
+    // Empty scans: a header for coefficients 1 to 63 of the one component, and no data.
+    const Bytes empty = {0xFF, 0xDA, 0, 8, 1, 1, 0, 1, 63, 0};
+    for (; found < scans; found++) jpeg.insert(jpeg.end() - 2, empty.begin(), empty.end());
+    return jpeg;
+}
+
+Bytes WithFrameSize(Bytes jpeg, int width, int height) {
+    for (size_t i = 0; i + 8 < jpeg.size(); i++) {
+        if (jpeg[i] == 0xFF && (jpeg[i + 1] == 0xC0 || jpeg[i + 1] == 0xC2)) {
+            jpeg[i + 5] = static_cast<uint8_t>(height >> 8), jpeg[i + 6] = static_cast<uint8_t>(height);
+            jpeg[i + 7] = static_cast<uint8_t>(width >> 8), jpeg[i + 8] = static_cast<uint8_t>(width);
+            break;
+        }
+    }
+    return jpeg;
+}
+
+Bytes RleBmpBomb() {
+    Bytes bmp = MakeBmp(4, 4, BmpForm{8, BmpForm::Rle}, {0xFF0000, 0x00FF00}, [](int x, int y) { return (x + y) & 1; });
+    Put32(bmp, 18, 16000);
+    Put32(bmp, 22, 16000);
+    return bmp;
+}
+
+Bytes GifScreenBomb() {
+    Bytes gif = MakeGif(1, 1, {0xFF0000, 0x00FF00}, [](int, int) { return 1; }, false);
+    Put16(gif, 6, 16000);
+    Put16(gif, 8, 16000);
+    return gif;
+}
+
+Bytes JpegSizeBomb() { return WithFrameSize(MakeJpeg(16, 16, [](int, int) { return 0x808080u; }), 65500, 65500); }
 
 Bytes ExifBlock(const ExifForm& form) {
     Bytes b = {'E', 'x', 'i', 'f', 0, 0};

@@ -18,7 +18,12 @@ using IndexFunction = std::function<int(int x, int y)>;
 
 enum class JpegKind { Colour, Grey, AdobeCmyk, Ycck, PlainCmyk };
 // A baseline JPEG of the picture; CMYK kinds store the colour with no black ink.
-Bytes MakeJpeg(int width, int height, const PixelFunction& pixel, JpegKind kind = JpegKind::Colour, int quality = 95);
+Bytes MakeJpeg(int width, int height, const PixelFunction& pixel, JpegKind kind = JpegKind::Colour, int quality = 95,
+               bool progressive = false);
+// A progressive grey JPEG followed by empty scans until the file holds scans of them.
+Bytes ManyScanJpeg(int width, int height, int scans);
+// The JPEG with the size in its frame header replaced.
+Bytes WithFrameSize(Bytes jpeg, int width, int height);
 
 // An EXIF block (APP1 contents) whose first directory holds one entry, by default the
 // orientation as one SHORT; big-endian ("MM") unless littleEndian.
@@ -48,6 +53,12 @@ Bytes MakeBmp(int width, int height, const BmpForm& form, const std::vector<uint
 // transparentIndex < 0: none.
 Bytes MakeGif(int width, int height, const std::vector<uint32_t>& palette, const IndexFunction& index,
               bool interlaced, int transparentIndex = -1);
+
+// Small files that claim huge pictures: an RLE BMP of 16000 x 16000, a GIF whose screen
+// is 16000 x 16000, a JPEG of 65500 x 65500.
+Bytes RleBmpBomb();
+Bytes GifScreenBomb();
+Bytes JpegSizeBomb();
 
 void Put16(Bytes& bytes, size_t at, uint32_t value);
 void Put32(Bytes& bytes, size_t at, uint32_t value);

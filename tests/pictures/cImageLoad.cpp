@@ -239,19 +239,56 @@ TEST_F(LoadTest, GreyAndCmykJpegsShowTheirColours) {
 
 TEST_F(LoadTest, AJpegTooLargeToHoldIsRefused) {
     // A valid header claiming 65000 x 65000, decoded at full size for a huge target.
-    Bytes file = MakeJpeg(16, 16, [](int, int) { return 0u; });
-    for (size_t i = 0; i + 8 < file.size(); i++) {
-        if (file[i] == 0xFF && file[i + 1] == 0xC0) {
-            file[i + 5] = 0xFD, file[i + 6] = 0xE8;  // height
-            file[i + 7] = 0xFD, file[i + 8] = 0xE8;  // width
-            break;
-        }
-    }
+    Bytes file = WithFrameSize(MakeJpeg(16, 16, [](int, int) { return 0u; }), 65000, 65000);
     cImage image;
     testing::internal::CaptureStderr();
     EXPECT_FALSE(image.Load(WriteBytes(folder, "huge.jpg", file).c_str(), 65000, 65000));
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(image.Bitmap, nullptr);
+}
+
+// Every progressive scan passes over the whole picture: past 100 of them the file is
+// unreadable, and the decoder stops at the 101st instead of reading the rest.
+TEST_F(LoadTest, AJpegOfTooManyScansIsStoppedAtTheLimit) {
+    struct Case {
+        int scans;
+        bool shows;
+    } cases[] = {{6, true}, {100, true}, {101, false}, {1000, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scans);
+        cImage image;
+        testing::internal::CaptureStderr();  // the repeated scans draw the library's warnings
+        EXPECT_EQ(image.Load(WriteBytes(folder, "scans.jpg", ManyScanJpeg(64, 48, c.scans)).c_str(), 240, 320),
+                  c.shows);
+        std::string message = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(image.Bitmap != nullptr, c.shows);
+        if (!c.shows) {
+            EXPECT_NE(message.find("stopped at scan 101\n"), std::string::npos) << message;
+        }
+    }
+}
+
+// The file's size bounds the pixels its header may claim, far above what a photo,
+// even one cut short, holds.
+TEST_F(LoadTest, AJpegClaimingFarMoreThanItsBytesHoldIsRefused) {
+    const Bytes small = MakeJpeg(16, 16, [](int, int) { return 0x808080u; });
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        bool shows;
+    } cases[] = {
+        {"65500 x 65500 in a few hundred bytes", WithFrameSize(small, 65500, 65500), false},
+        {"just past the bound", WithFrameSize(small, 8192, small.size() + 1), false},
+        {"at the bound", WithFrameSize(small, 8192, small.size()), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cImage image;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(image.Load(WriteBytes(folder, "claim.jpg", c.bytes).c_str(), 240, 320), c.shows);
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(image.Bitmap != nullptr, c.shows);
+    }
 }
 
 TEST_F(LoadTest, BmpAndGifIgnoreTheTarget) {

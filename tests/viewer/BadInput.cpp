@@ -25,19 +25,6 @@ Bytes Cut(Bytes bytes, size_t size) {
     return bytes;
 }
 
-// The JPEG with its frame header claiming width x height.
-Bytes ClaimingJpeg(int width, int height) {
-    Bytes file = fixtures::MakeJpeg(16, 16, [](int, int) { return 0x808080u; });
-    for (size_t i = 0; i + 8 < file.size(); i++) {
-        if (file[i] == 0xFF && file[i + 1] == 0xC0) {
-            file[i + 5] = static_cast<uint8_t>(height >> 8), file[i + 6] = static_cast<uint8_t>(height);
-            file[i + 7] = static_cast<uint8_t>(width >> 8), file[i + 8] = static_cast<uint8_t>(width);
-            break;
-        }
-    }
-    return file;
-}
-
 // The GIF with its screen and its first frame claiming width x height.
 Bytes ClaimingGif(Bytes file, int width, int height) {
     fixtures::Put16(file, 6, width);
@@ -104,6 +91,7 @@ TEST_F(BadInput, BadFilesShowBlackWithTheirPathAndGoodPhotosStillShow) {
         {"d-text.gif", {'G', 'I', 'F', '8', '9', 'a', '\n'}},
         {"h-huge.bmp", patched(patched(bmp, 18, 100000, true), 22, 100000, true)},
         {"h-huge.gif", ClaimingGif(gif, 0xFFFF, 0xFFFF)},
+        {"i-scans.jpg", fixtures::ManyScanJpeg(64, 48, 1000)},
     };
     std::map<std::string, uint32_t> expected = {{"a.jpg", red}, {"z.bmp", blue}, {"\xff\xfe-latin1.jpg", blue}};
     for (const Row& file : files) {
@@ -138,18 +126,19 @@ TEST_F(BadInput, APhotoDeepInAPathOfFourThousandCharactersShows) {
     ShowEach(album, {{"deep.jpg", 0xC02020}});
 }
 
-// The viewer's JPEG decoding is scaled for the screen, so a frame header that claims the
-// largest size a JPEG can have costs a picture of an eighth of it, shown as far as the
-// data goes; the BMP and GIF claims above are refused outright.
-TEST_F(BadInput, AJpegClaimingTheLargestSizeIsShownAsFarAsItGoes) {
+// A frame header that claims the largest size a JPEG can have, in a file of a few
+// hundred bytes, is refused before a picture is made for it, as the BMP and GIF
+// claims above are: black with its path in the title, and the next photo shows.
+TEST_F(BadInput, AJpegClaimingTheLargestSizeShowsBlack) {
     std::string album = Folder("album", {{"a.jpg", 0xC02020}});
-    fixtures::WriteBytes(temp, "album/huge.jpg", ClaimingJpeg(65500, 65500));
+    fixtures::WriteBytes(temp, "album/huge.jpg", fixtures::JpegSizeBomb());
     Start(album);
     testing::internal::CaptureStderr();
     Next(39);
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(album + "/huge.jpg", Title());
-    EXPECT_EQ(8188 / 4 * 4 + 4, MainImage.Picture.GetWidth());
+    EXPECT_EQ(nullptr, MainImage.Picture.Bitmap);
+    EXPECT_TRUE(SameColour(0, Middle()));
     Next(39);
     EXPECT_TRUE(SameColour(0xC02020, Middle()));
 }

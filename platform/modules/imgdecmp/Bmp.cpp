@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // BMP through SDL's reader, after this module has checked the header itself so that
 // no dimension the file cannot back reaches an allocation.
-#include "Picture.h"
+#include "Output.h"
 
 #include <SDL.h>
 
@@ -13,6 +13,10 @@ uint32_t U16(const uint8_t* p) { return p[0] | (p[1] << 8); }
 uint32_t U32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
 
 enum { kRgb = 0, kRle8 = 1, kRle4 = 2, kBitfields = 3, kAlphaBitfields = 6 };
+
+// Run-length data covers at most 255 pixels with every two bytes; a file whose data
+// could not cover its size is refused before a surface of that size is made.
+bool RunsCanFill(size_t dataBytes, long long pixels) { return pixels <= static_cast<long long>(dataBytes / 2) * 255; }
 
 bool HeaderIsSound(const uint8_t* data, size_t size) {
     const size_t fileHeader = 14;
@@ -49,31 +53,34 @@ bool HeaderIsSound(const uint8_t* data, size_t size) {
             long long rowBytes = (width * bits + 31) / 32 * 4;
             return static_cast<long long>(size - offBits) >= rowBytes * height;
         }
-        case kRle8: return bits == 8;
-        case kRle4: return bits == 4;
+        case kRle8: return bits == 8 && RunsCanFill(size - offBits, width * height);
+        case kRle4: return bits == 4 && RunsCanFill(size - offBits, width * height);
         default: return false;
     }
 }
 
 }  // namespace
 
-bool DecodeBmp(const uint8_t* data, size_t size, Picture& out) {
+bool DecodeBmp(const uint8_t* data, size_t size, Output& out) {
     if (!HeaderIsSound(data, size) || size > static_cast<size_t>(INT32_MAX)) return false;
     SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (!stream) return false;
     SDL_Surface* loaded = SDL_LoadBMP_RW(stream, 1);
     if (!loaded) return false;
-    // Converted straight into the picture: a blit without blending ignores any alpha,
-    // as a BMP viewer does.
-    bool ok = Allocate(out, loaded->w, loaded->h);
-    SDL_Surface* target = ok ? SDL_CreateRGBSurfaceWithFormatFrom(out.pixels.data(), out.width, out.height, 24,
-                                                                  out.width * 3, SDL_PIXELFORMAT_BGR24)
-                             : nullptr;
-    ok = target && SDL_SetSurfaceBlendMode(loaded, SDL_BLENDMODE_NONE) == 0 &&
-         SDL_BlitSurface(loaded, nullptr, target, nullptr) == 0;
-    if (target) SDL_FreeSurface(target);
+    // Converted a row at a time into the output: a blit without blending ignores any
+    // alpha, as a BMP viewer does.
+    bool ok = out.Start(loaded->w, loaded->h) && SDL_SetSurfaceBlendMode(loaded, SDL_BLENDMODE_NONE) == 0;
+    SDL_Surface* row = ok ? SDL_CreateRGBSurfaceWithFormatFrom(out.Row(), loaded->w, 1, 24, loaded->w * 3,
+                                                               SDL_PIXELFORMAT_BGR24)
+                          : nullptr;
+    ok = row != nullptr;
+    for (int y = 0; ok && y < loaded->h; y++) {
+        SDL_Rect source = {0, y, loaded->w, 1};
+        ok = SDL_BlitSurface(loaded, &source, row, nullptr) == 0;
+        if (ok) out.Put(y);
+    }
+    if (row) SDL_FreeSurface(row);
     SDL_FreeSurface(loaded);
-    if (!ok) out = Picture();
     return ok;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The first frame of a GIF through giflib, on a canvas of the file's logical screen.
-#include "Picture.h"
+// The first frame of a GIF through giflib, on a canvas of the file's logical screen,
+// delivered row by row.
+#include "Output.h"
 
 #include <gif_lib.h>
 
@@ -49,7 +50,7 @@ bool SkipToImage(GifFileType* gif, int& transparentIndex) {
     }
 }
 
-bool DecodeFirstFrame(GifFileType* gif, const uint8_t transparent[3], Picture& out) {
+bool DecodeFirstFrame(GifFileType* gif, const uint8_t transparent[3], Output& out) {
     int transparentIndex;
     if (!SkipToImage(gif, transparentIndex)) return false;
     const GifImageDesc& frame = gif->Image;
@@ -63,35 +64,35 @@ bool DecodeFirstFrame(GifFileType* gif, const uint8_t transparent[3], Picture& o
     int height = screen ? gif->SHeight : frame.Height;
     int left = screen ? frame.Left : 0, top = screen ? frame.Top : 0;
     if (static_cast<long long>(frame.Width) * frame.Height > kMaxPixels) return false;
+    if (!out.Start(width, height)) return false;
     // Everything outside the first frame shows as transparent.
-    if (!Allocate(out, width, height)) return false;
-    for (size_t i = 0; i < out.pixels.size(); i += 3) std::memcpy(&out.pixels[i], transparent, 3);
+    for (int y = 0; y < height; y++)
+        if (y < top || y >= top + frame.Height) out.PutUniform(y, transparent);
 
     std::vector<GifPixelType> line(frame.Width);
+    uint8_t* row = out.Row();
     // Interlaced rows arrive in four passes: every 8th from 0, every 8th from 4,
     // every 4th from 2, every 2nd from 1.
     static const int kStart[4] = {0, 4, 2, 1}, kStep[4] = {8, 8, 4, 2};
     const int passes = frame.Interlace ? 4 : 1;
     for (int pass = 0; pass < passes; pass++) {
         int start = frame.Interlace ? kStart[pass] : 0, step = frame.Interlace ? kStep[pass] : 1;
-        for (int row = start; row < frame.Height; row += step) {
+        for (int frameRow = start; frameRow < frame.Height; frameRow += step) {
             if (DGifGetLine(gif, line.data(), frame.Width) == GIF_ERROR) return false;
-            int y = top + row;
+            int y = top + frameRow;
             if (y < 0 || y >= height) continue;
-            uint8_t* out_row = &out.pixels[static_cast<size_t>(y) * width * 3];
+            for (int x = 0; x < width; x++) std::memcpy(row + static_cast<size_t>(x) * 3, transparent, 3);
             for (int col = 0; col < frame.Width; col++) {
                 int x = left + col;
                 if (x < 0 || x >= width) continue;
                 int index = line[col];
-                uint8_t* pixel = out_row + static_cast<size_t>(x) * 3;
-                if (index == transparentIndex || index >= colours->ColorCount) {
-                    std::memcpy(pixel, transparent, 3);
-                } else {
-                    pixel[0] = colours->Colors[index].Blue;
-                    pixel[1] = colours->Colors[index].Green;
-                    pixel[2] = colours->Colors[index].Red;
-                }
+                if (index == transparentIndex || index >= colours->ColorCount) continue;
+                uint8_t* pixel = row + static_cast<size_t>(x) * 3;
+                pixel[0] = colours->Colors[index].Blue;
+                pixel[1] = colours->Colors[index].Green;
+                pixel[2] = colours->Colors[index].Red;
             }
+            out.Put(y);
         }
     }
     return true;
@@ -99,14 +100,13 @@ bool DecodeFirstFrame(GifFileType* gif, const uint8_t transparent[3], Picture& o
 
 }  // namespace
 
-bool DecodeGif(const uint8_t* data, size_t size, const uint8_t transparent[3], Picture& out) {
+bool DecodeGif(const uint8_t* data, size_t size, const uint8_t transparent[3], Output& out) {
     Source source{data, size, 0};
     int error = 0;
     GifFileType* gif = DGifOpen(&source, ReadSource, &error);
     if (!gif) return false;
     bool ok = DecodeFirstFrame(gif, transparent, out);
     DGifCloseFile(gif, &error);
-    if (!ok) out = Picture();
     return ok;
 }
 
