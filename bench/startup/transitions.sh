@@ -7,33 +7,9 @@
 #
 # usage: bench/startup/transitions.sh [build folder] [rounds]   (default: build-bench, 5)
 set -euo pipefail
-root=$(cd "$(dirname "$0")/../.." && pwd)
-build=${1:-$root/build-bench}
-rounds=${2:-5}
-. "$root/scripts/deps.sh"
-ensure_packages "${GLIMMERDECK_PACKAGES[@]}" "${GLIMMERDECK_BENCH_PACKAGES[@]}"
-
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DGLIMMERDECK_TESTS=ON >/dev/null
-fi
-cmake "$build" >/dev/null
-nice cmake --build "$build" -j3 --target bench_display >/dev/null
-
-work=$(mktemp -d /tmp/glimmerdeck-transitions.XXXXXX)
-xvfb_pid="" wm_pid=""
-cleanup() {
-  for pid in $wm_pid $xvfb_pid; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-. "$root/scripts/xvfb.sh"
-start_xvfb 141 199 "$work/xvfb.log"
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.05; done
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-unset GLIMMERDECK_SCREEN GLIMMERDECK_BACKEND
+bench_targets=bench_display default_rounds=5
+. "$(dirname "$0")/common.sh"
+unset GLIMMERDECK_BACKEND
 
 for round in $(seq "$rounds"); do
   "$build/bin/bench_display" --benchmark_filter='BM_TransitionRun' --benchmark_format=csv 2>/dev/null |
@@ -42,7 +18,7 @@ for round in $(seq "$rounds"); do
   echo "round $round done" >&2
 done
 
-# effect, pauses, then the medians of run and sleeps; sorted by run / pauses, slowest last.
+# effect, pauses, then the medians of run and sleeps, by effect number.
 awk '{ e = $1; p[e] = $2; n[e]++; run[e, n[e]] = $3; slept[e, n[e]] = $4 }
   function median(a, e, k,   i, j, t, v) {
     for (i = 1; i <= k; i++) v[i] = a[e, i]
@@ -53,7 +29,6 @@ awk '{ e = $1; p[e] = $2; n[e]++; run[e, n[e]] = $3; slept[e, n[e]] = $4 }
 
 echo "transition effects at 1920x1080, medians of $rounds rounds"
 printf '%6s %10s %10s %10s %7s %7s\n' effect pauses_ms run_ms sleeps_ms ratio limit
-failed=0
 while read -r effect pauses run slept; do
   if [ "$pauses" -eq 0 ]; then
     printf '%6d %10d %10.1f %10.1f %7s %7s\n' "$effect" "$pauses" "$run" "$slept" - -

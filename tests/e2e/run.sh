@@ -511,6 +511,8 @@ env -u DISPLAY -u WAYLAND_DISPLAY GLIMMERDECK_BACKEND=headless timeout 10 "$bin/
   grep -q '^Glimmerdeck demo: No photos in this folder$' "$work/headless.err" &&
   pass "GLIMMERDECK_BACKEND=headless runs without a display" || fail "headless: exit status $status"
 
+"$(dirname "$0")/speed.sh" "$build" || fail "the start-up checks (tests/e2e/speed.sh)"
+
 if [ "$failures" -ne 0 ]; then
   echo "e2e: $failures check(s) failed" >&2
   exit 1
