@@ -17,8 +17,13 @@ for row in "${folders[@]}"; do
   set -- $row
   mkdir "$work/$1"
   # Camera names, numbered from 1 without padding, so the natural order matters.
-  (cd "$work/$1" && seq -f "IMG_%.0f.JPG" 1 "$2" | xargs ln "$work/photo.jpg" 2>/dev/null ||
-    seq -f "IMG_%.0f.JPG" 1 "$2" | while read -r f; do ln "$work/photo.jpg" "$f"; done)
+  # A file takes some 65,000 links at most: one copy of the photo per 50,000.
+  perl -e 'use File::Copy; my ($photo, $folder, $count) = @ARGV;
+    for my $i (1 .. $count) {
+      my $copy = "$photo." . int($i / 50000);
+      copy($photo, $copy) unless -e $copy;
+      link($copy, "$folder/IMG_$i.JPG") or die "$folder/IMG_$i.JPG: $!\n" }' \
+    "$work/photo.jpg" "$work/$1" "$2"
 done
 # A folder changed a moment ago is listed afresh; let the listings settle as a camera's do.
 sleep 1
