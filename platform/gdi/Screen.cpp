@@ -54,6 +54,8 @@ Screen::Screen() {
     } else {
         bitmap_ = NewBitmap(surface.width, surface.height, 32, true);
     }
+    // The first rendering of a full-screen picture has the screen's size and format.
+    PrepareBlockAhead(static_cast<size_t>(surface.width) * surface.height * 4);
     if (!bitmap_) {
         std::fprintf(stderr, "glimmerdeck: no memory for a %dx%d screen\n", surface.width, surface.height);
         std::abort();
