@@ -77,6 +77,25 @@ void ListOnly(benchmark::State& state) {
     }
 }
 
+// The same, with the folder changed before each listing, so it is read and sorted afresh.
+void ListChanged(benchmark::State& state) {
+    std::u16string pattern;
+    for (char c : Camera().Text() + "/*") pattern += static_cast<char16_t>(c);
+    std::string marker = Camera().Text() + "/changed";
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove(marker);
+        if (FILE* file = std::fopen(marker.c_str(), "w")) std::fclose(file);
+        state.ResumeTiming();
+        WIN32_FIND_DATAW data;
+        HANDLE find = FindFirstFileW(pattern.c_str(), &data);
+        int count = 0;
+        while (FindNextFileW(find, &data)) ++count;
+        FindClose(find);
+        benchmark::DoNotOptimize(count);
+    }
+}
+
 void CopyByIndex(benchmark::State& state) {
     cList& found = ScanFolder(Camera().Text().c_str(), ".JPG", true, false);
     for (auto _ : state) {
@@ -98,6 +117,7 @@ void CopyWalkingFromHead(benchmark::State& state) {
 BENCHMARK(ScanAndCopy)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(ScanOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(ListOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(ListChanged)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(CopyByIndex)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(CopyWalkingFromHead)->Unit(benchmark::kMillisecond)->Iterations(1);
 

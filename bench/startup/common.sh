@@ -63,6 +63,6 @@ row() {
     [ "$verdict" = PASS ] || failed=$((failed + 1))
   fi
   awk -v n="$1" -v m="$2" -v y="$3" -v l="$4" -v v="$verdict" \
-    'BEGIN { printf "%-34s %10.1f %10.1f %7.2f %7.2f  %s\n", n, m, y, (y > 0 ? m / y : 0), l, v }'
+    'BEGIN { printf "%-34s %10.1f %10.1f %7.2f %7s  %s\n", n, m, y, (y > 0 ? m / y : 0), l, v }'
 }
 header() { printf '%-34s %10s %10s %7s %7s\n' measure program yardstick ratio target; }

@@ -24,6 +24,7 @@ namespace {
 
 struct Entry {
     std::string name;
+    std::string key;     // its place in the natural order (NaturalKey)
     unsigned char type;  // as readdir gives it
     uint64_t inode;
 };
@@ -78,28 +79,21 @@ std::shared_ptr<const Listing> ReadListing(int descriptor, const struct stat& fo
         return nullptr;
     }
     auto listing = std::make_shared<Listing>();
-    while (dirent* entry = readdir(stream))
-        listing->entries.push_back(Entry{entry->d_name, entry->d_type, static_cast<uint64_t>(entry->d_ino)});
-    closedir(stream);
-
-    struct Keyed {
-        std::string key;
-        size_t index;
-    };
-    std::vector<Keyed> keyed(listing->entries.size());
-    for (size_t i = 0; i < keyed.size(); ++i) {
-        platform::NaturalKey(listing->entries[i].name.c_str(), keyed[i].key);
-        keyed[i].index = i;
+    std::vector<Entry>& entries = listing->entries;
+    // A folder's size in bytes bounds its number of entries from above for the usual file
+    // systems (an entry takes at least a dozen bytes): room for them at once spares the
+    // copies, and the fresh memory they touch, of growing the list step by step (up to a
+    // quarter of a million; a folder that once held many more grows its list as it goes).
+    entries.reserve(static_cast<size_t>(std::min<off_t>(std::max<off_t>(folder.st_size, 0) / 12, 1 << 18)) + 2);
+    while (dirent* entry = readdir(stream)) {
+        entries.push_back(Entry{entry->d_name, {}, entry->d_type, static_cast<uint64_t>(entry->d_ino)});
+        platform::NaturalKey(entry->d_name, entries.back().key);
     }
-    const std::vector<Entry>& entries = listing->entries;
-    std::sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
+    closedir(stream);
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
         int order = a.key.compare(b.key);
-        return order != 0 ? order < 0 : entries[a.index].name < entries[b.index].name;
+        return order != 0 ? order < 0 : a.name < b.name;
     });
-    std::vector<Entry> sorted;
-    sorted.reserve(keyed.size());
-    for (const Keyed& k : keyed) sorted.push_back(std::move(listing->entries[k.index]));
-    listing->entries = std::move(sorted);
 
     listing->device = static_cast<uint64_t>(folder.st_dev);
     listing->inode = static_cast<uint64_t>(folder.st_ino);
