@@ -89,6 +89,7 @@ TEST(ScanFolder, SuffixesMatchTheListedText) {
     for (const char* name : {"caf\xE9.jpg", "\xC3\xA9t\xC3\xA9.JPG", "x.jp\xC4\x9C", "PG", "jpg", "b.jpg"})
         folder.Write(name);
     std::string leaf = folder.Path().filename().string();
+    std::string acrossTheSeparator = leaf.substr(leaf.size() - 2) + "/PG";
     struct Case {
         const char* suffix;
         bool fullPaths;
@@ -101,7 +102,7 @@ TEST(ScanFolder, SuffixesMatchTheListedText) {
         {"/jpg", true, {folder / "jpg"}},
         {"/jpg", false, {}},
         {"/pg", true, {folder / "PG"}},
-        {(leaf.substr(leaf.size() - 2) + "/PG").c_str(), true, {folder / "PG"}},
+        {acrossTheSeparator.c_str(), true, {folder / "PG"}},
         {"JPG", false, {"b.jpg", "caf\xE9.jpg", "jpg", "\xC3\xA9t\xC3\xA9.JPG"}},
     };
     for (const Case& c : cases)
