@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "foundation/ScanFolder.h"
 
+#include <cctype>
 #include <cstring>
 #include <memory>
 #include <set>
@@ -34,6 +35,33 @@ bool IsFolder(const WIN32_FIND_DATAW& data) { return (data.dwFileAttributes & FI
 
 Identity IdentityOf(const WIN32_FIND_DATAW& data) { return {data.VolumeId, data.FileIndex}; }
 
+// A suffix that can be matched on an entry's UTF-16 name before it is converted: ASCII
+// without a separator. Every other character converts to bytes outside ASCII and back, so
+// the narrow name ends with such a suffix (letter case aside) exactly when the wide one does.
+bool MatchableWide(const char* suffix) {
+    for (const char* at = suffix; *at; ++at)
+        if (static_cast<unsigned char>(*at) >= 0x80 || *at == PATH_SEPARATOR) return false;
+    return true;
+}
+
+// Whether name, longer than suffix, ends with it without regard to ASCII letter case.
+bool WideEndsWith(const WCHAR* name, size_t nameLength, const char* suffix, size_t suffixLength) {
+    const WCHAR* tail = name + (nameLength - suffixLength);
+    for (size_t i = 0; i < suffixLength; ++i) {
+        WCHAR c = tail[i];
+        if (c >= 0x80) return false;
+        if (std::tolower(static_cast<unsigned char>(c)) != std::tolower(static_cast<unsigned char>(suffix[i])))
+            return false;
+    }
+    return true;
+}
+
+size_t WideLength(const WCHAR* text) {
+    size_t length = 0;
+    while (text[length]) ++length;
+    return length;
+}
+
 void ScanOne(const char* folder, ScanRequest& request, cList& result) {
     // A pattern too long for the platform is refused: the folder contributes nothing.
     std::string pattern;
@@ -47,7 +75,17 @@ void ScanOne(const char* folder, ScanRequest& request, cList& result) {
     cList subFolders;
     std::vector<Identity> subFolderIds;
     cString suffix(request.suffix);
+    size_t suffixLength = request.suffix ? std::strlen(request.suffix) : 0;
+    bool wideMatch = request.suffix && MatchableWide(request.suffix);
+    std::string listed;
     do {
+        bool isFolder = IsFolder(data);
+        // A large folder holds mostly entries another suffix selects: those are passed
+        // over before any conversion. A name no longer than the suffix takes the full test.
+        if (wideMatch && !(request.recursive && isFolder)) {
+            size_t length = WideLength(data.cFileName);
+            if (length > suffixLength && !WideEndsWith(data.cFileName, length, request.suffix, suffixLength)) continue;
+        }
         const char* name = WideToNarrow(data.cFileName);
         if (std::strcmp(name, ".") == 0) {
             request.visited.insert(IdentityOf(data));
@@ -55,16 +93,19 @@ void ScanOne(const char* folder, ScanRequest& request, cList& result) {
         }
         if (std::strcmp(name, "..") == 0) continue;
         // A full path too long for the platform could not be opened anyway: left out.
-        std::string fullPath;
-        if (request.fullPaths && !JoinPath(fullPath, folder, name)) continue;
-        cString listed(request.fullPaths ? fullPath.c_str() : name);
-        if (request.recursive && IsFolder(data)) {
-            subFolders.Append(listed);
+        if (request.fullPaths) {
+            if (!JoinPath(listed, folder, name)) continue;
+        } else {
+            listed.assign(name);
+        }
+        if (request.recursive && isFolder) {
+            subFolders.AppendFrom(listed.c_str());
             subFolderIds.push_back(IdentityOf(data));
         } else if (!request.suffix) {
-            if (IsFolder(data)) result.Append(listed);
-        } else if (listed.EndsWith(suffix, true)) {
-            result.Append(listed);
+            if (isFolder) result.AppendFrom(listed.c_str());
+        } else if (listed.size() >= suffixLength &&
+                   _stricmp(listed.c_str() + (listed.size() - suffixLength), suffix.GetText()) == 0) {
+            result.AppendFrom(listed.c_str());
         }
     } while (FindNextFileW(find, &data));
     FindClose(find);

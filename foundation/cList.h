@@ -66,6 +66,12 @@ public:
         ++Count;
         // The remembered cell stays valid: appending moves no cell.
     }
+    // Adds an element made from value at the end, without a temporary copy.
+    template <typename V>
+    void AppendFrom(const V& value) {
+        LinkAtEnd(Head, Tail, new Cell{T(value), nullptr});
+        ++Count;
+    }
 
     void Clear() {
         FreeAll(Head);

@@ -75,7 +75,12 @@ const char* LevelName(int level) {
 }
 
 cObject::cObject(const char* className) {
-    std::snprintf(ClassName, sizeof ClassName, "%s", className ? className : "");
+    // Cut to fit, as snprintf would, without its cost: every string is an object.
+    const char* name = className ? className : "";
+    const void* end = std::memchr(name, '\0', sizeof ClassName - 1);
+    size_t length = end ? static_cast<size_t>(static_cast<const char*>(end) - name) : sizeof ClassName - 1;
+    std::memcpy(ClassName, name, length);
+    ClassName[length] = '\0';
     InstanceNumber = ObjectCount++;
     Log(LOG_TRACE, "Constructed");
 }

@@ -3,6 +3,8 @@
 
 #include "pictures/TransitionShapes.h"
 
+#include <cstdint>
+
 namespace {
 
 struct Player {
@@ -10,14 +12,31 @@ struct Player {
     HDC picture;
     HDC backBuffer;
     DWORD error;
+    DWORD start;    // the clock when the effect began
+    int64_t due;    // milliseconds from start at which the current pause ends
+    bool drawn;     // the target was written since the snapshot was taken
 };
+
+// Each pause ends when the effect's pauses so far add up to, counted from the start:
+// the copies and presenting them come out of the pause instead of adding to it, so the
+// effect lasts what its pauses say however fast the display is. A frame that overran
+// still pauses (for 0 ms), which shows it.
+void Pace(Player& player, int delay) {
+    player.due += delay;
+    int64_t elapsed = static_cast<DWORD>(GetTickCount() - player.start);
+    Sleep(static_cast<DWORD>(player.due > elapsed ? player.due - elapsed : 0));
+}
 
 bool PlayStep(void* context, const TransitionStep& step) {
     auto* player = static_cast<Player*>(context);
     if (step.kind == TransitionStep::Pause) {
-        Sleep(static_cast<DWORD>(step.delay));
+        Pace(*player, step.delay);
         return true;
     }
+    // Copying the snapshot back to where it was taken, before anything else was drawn,
+    // changes no pixel (the pushes' first frame): skipped, so nothing is presented for it.
+    if (step.fromBackBuffer && !player->drawn && step.x == step.xSource && step.y == step.ySource) return true;
+    player->drawn = true;
     HDC source = step.fromBackBuffer ? player->backBuffer : player->picture;
     if (BitBlt(player->target, step.x, step.y, step.width, step.height, source, step.xSource, step.ySource, SRCCOPY))
         return true;
@@ -52,7 +71,7 @@ bool PlanTransition(int width, int height, int effect, TransitionSink sink, void
 }
 
 int PlayTransition(HDC target, HDC picture, int width, int height, int effect) {
-    Player player{target, picture, nullptr, ERROR_SUCCESS};
+    Player player{target, picture, nullptr, ERROR_SUCCESS, GetTickCount(), 0, false};
     // Only effects that move the old picture out need a copy of it; for the rest,
     // a full-screen snapshot would cost time and memory and change nothing shown.
     HBITMAP snapshot = nullptr;

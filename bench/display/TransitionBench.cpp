@@ -9,6 +9,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
+#include <vector>
 #include <cstdint>
 
 namespace {
@@ -85,6 +87,54 @@ void BM_TransitionFrames(benchmark::State& state) {
     state.counters["height"] = height;
 }
 
+bool AddPause(void* context, const TransitionStep& step) {
+    if (step.kind == TransitionStep::Pause) *static_cast<int*>(context) += step.delay;
+    return true;
+}
+
+// An effect's whole run at the display's size against the sum of its pauses: the copies
+// and presents must fit inside the pauses, not add to them. The yardstick "sleeps_ms" is
+// the same pauses slept alone, in the same process, so the platform's own sleeping
+// overshoot is shown apart from the effect's work.
+void BM_TransitionRun(benchmark::State& state) {
+    bench::FrameTimer* timer = bench::DisplayBackend();
+    if (!timer) {
+        state.SkipWithError("no display (run under Xvfb with DISPLAY set)");
+        return;
+    }
+    int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+    static Picture* picture = new Picture(width, height);  // one for the whole sweep
+    HDC screen = GetDC(nullptr);
+    int effect = static_cast<int>(state.range(0));
+    int pauses = 0;
+    PlanTransition(width, height, effect, AddPause, &pauses);
+    std::vector<double> runs, sleeps;  // one per iteration; the script runs rounds
+    for (auto _ : state) {
+        BitBlt(screen, 0, 0, width, height, nullptr, 0, 0, BLACKNESS);  // the old picture
+        Sleep(0);
+        auto start = bench::Clock::now();
+        PlayTransition(screen, picture->dc, width, height, effect);
+        runs.push_back(std::chrono::duration<double, std::milli>(bench::Clock::now() - start).count());
+        start = bench::Clock::now();
+        PlanTransition(width, height, effect, [](void*, const TransitionStep& step) {
+            if (step.kind == TransitionStep::Pause) Sleep(static_cast<DWORD>(step.delay));
+            return true;
+        }, nullptr);
+        sleeps.push_back(std::chrono::duration<double, std::milli>(bench::Clock::now() - start).count());
+    }
+    ReleaseDC(nullptr, screen);
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    state.counters["effect"] = effect;
+    state.counters["pauses_ms"] = pauses;
+    state.counters["run_ms"] = median(runs);
+    state.counters["sleeps_ms"] = median(sleeps);
+    state.counters["ratio"] = pauses ? median(runs) / pauses : 0;
+}
+
 }  // namespace
 
-BENCHMARK(BM_TransitionFrames)->Arg(1)->Arg(33)->Arg(44)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_TransitionRun)->DenseRange(0, 44)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_TransitionFrames)->Arg(1)->Arg(33)->Arg(39)->Arg(44)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

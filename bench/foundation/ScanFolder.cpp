@@ -63,17 +63,38 @@ void ScanOnly(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(ScanFolder(folder.c_str(), ".JPG", true, false).GetCount());
 }
 
-// The platform's part alone: listing the folder, sorted, with each entry looked at.
-void ListOnly(benchmark::State& state) {
+// Every entry of the camera folder through the platform's enumeration; the count.
+int ListCamera(const std::u16string& pattern) {
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW(pattern.c_str(), &data);
+    int count = 0;
+    while (FindNextFileW(find, &data)) ++count;
+    FindClose(find);
+    return count;
+}
+
+std::u16string CameraPattern() {
     std::u16string pattern;
     for (char c : Camera().Text() + "/*") pattern += static_cast<char16_t>(c);
+    return pattern;
+}
+
+// The platform's part alone: listing the folder, sorted, with each entry looked at.
+void ListOnly(benchmark::State& state) {
+    std::u16string pattern = CameraPattern();
+    for (auto _ : state) benchmark::DoNotOptimize(ListCamera(pattern));
+}
+
+// The same, with the folder changed before each listing, so it is read and sorted afresh.
+void ListChanged(benchmark::State& state) {
+    std::u16string pattern = CameraPattern();
+    std::string marker = Camera().Text() + "/changed";
     for (auto _ : state) {
-        WIN32_FIND_DATAW data;
-        HANDLE find = FindFirstFileW(pattern.c_str(), &data);
-        int count = 0;
-        while (FindNextFileW(find, &data)) ++count;
-        FindClose(find);
-        benchmark::DoNotOptimize(count);
+        state.PauseTiming();
+        std::filesystem::remove(marker);
+        if (FILE* file = std::fopen(marker.c_str(), "w")) std::fclose(file);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(ListCamera(pattern));
     }
 }
 
@@ -98,6 +119,7 @@ void CopyWalkingFromHead(benchmark::State& state) {
 BENCHMARK(ScanAndCopy)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(ScanOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(ListOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(ListChanged)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(CopyByIndex)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(CopyWalkingFromHead)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -16,40 +16,7 @@
 #
 # usage: bench/startup/compare.sh [build folder] [rounds]   (default: build-bench, 7)
 set -euo pipefail
-root=$(cd "$(dirname "$0")/../.." && pwd)
-build=${1:-$root/build-bench}
-rounds=${2:-7}
-. "$root/scripts/deps.sh"
-ensure_packages "${GLIMMERDECK_PACKAGES[@]}" "${GLIMMERDECK_BENCH_PACKAGES[@]}"
-
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DGLIMMERDECK_TESTS=ON >/dev/null
-fi
-targets=(startup-photo imgdecmp aygshell glimmerdeck-demo)
-cmake "$build" >/dev/null
-if grep -q '^glimmerdeck:' < <(ninja -C "$build" -t targets all 2>/dev/null); then targets+=(glimmerdeck); fi
-nice cmake --build "$build" -j3 --target "${targets[@]}" >/dev/null
-
-work=$(mktemp -d /tmp/glimmerdeck-startup.XXXXXX)
-xvfb_pid="" wm_pid="" panel_pid=""
-cleanup() {
-  for pid in $panel_pid $wm_pid $xvfb_pid; do kill "$pid" 2>/dev/null || true; done
-  if [ -s "$work/viewer.pid" ]; then kill "$(cat "$work/viewer.pid")" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# The program under test runs from a folder of its own, so no settings file of an
-# earlier run (kept beside the executable) changes what it opens.
-app=$work/app
-mkdir "$app"
-if [ -x "$build/bin/glimmerdeck" ]; then name=glimmerdeck; else name=glimmerdeck-demo; fi
-cp "$build/bin/$name" "$build/bin/glimmerdeck-demo" "$build/bin/"*.so "$app/"
-program=$app/$name
-demo=$app/glimmerdeck-demo
-fresh() { rm -f "$app"/*.cfg; }
-
-gcc -O2 -o "$work/ttfi" "$root/bench/startup/ttfi.c" -lX11 -lXext -lXtst
+. "$(dirname "$0")/common.sh"
 gcc -O2 -o "$work/panel" "$root/bench/startup/panel.c" -lX11
 
 # Photos: name, size; each folder holds the photo (1.jpg) and its mirror image (2.jpg).
@@ -60,18 +27,6 @@ for row in "${photos[@]}"; do
   "$build/bin/startup-photo" "$work/$1/1.jpg" "$2" "$3" 0
   "$build/bin/startup-photo" "$work/$1/2.jpg" "$2" "$3" 1
 done
-
-. "$root/scripts/xvfb.sh"
-start_xvfb 141 199 "$work/xvfb.log"
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.05; done
-
-export XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/config
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-export GLIMMERDECK_BACKEND=sdl TTFI_PIDFILE=$work/viewer.pid
-unset GLIMMERDECK_SCREEN GLIMMERDECK_LOGMASK
-ttfi() { "$work/ttfi" -T 20000 "$@"; }
 
 # The decoder's scale for a photo on this screen, as the program picks it.
 scale_of() {
@@ -146,7 +101,6 @@ for row in "${photos[@]}"; do
   ttfi -s 2500 -c "$work/$1-feh.ref" -- feh -F -Z "$work/$1/1.jpg" >/dev/null
 done
 
-field() { tr ' ' '\n' | sed -n "s/^$1=//p"; }
 echo "== $rounds rounds"
 for round in $(seq "$rounds"); do
   for row in "${photos[@]}"; do
@@ -169,24 +123,13 @@ for round in $(seq "$rounds"); do
   echo "round $round done"
 done
 
-median() { grep -E '^[0-9.]+$' "$1" | sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) print -1; else print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-maximum() { grep -E '^[0-9.]+$' "$1" | sort -g | tail -1; }
 failed=$checks
-# row LABEL MINE YARDSTICK LIMIT
-row() {
-  local verdict
-  verdict=$(awk -v m="$2" -v y="$3" -v l="$4" 'BEGIN { print (m >= 0 && y > 0 && m / y <= l) ? "PASS" : "FAIL" }')
-  [ "$verdict" = PASS ] || failed=$((failed + 1))
-  awk -v n="$1" -v m="$2" -v y="$3" -v l="$4" -v v="$verdict" \
-    'BEGIN { printf "%-30s %10.1f %10.1f %7.2f %7.2f  %s\n", n, m, y, (y > 0 ? m / y : 0), l, v }'
-}
 echo
 echo "$name, medians of $rounds rounds"
-printf '%-30s %10s %10s %7s %7s\n' measure program yardstick ratio target
+header
 for row in "${photos[@]}"; do
   set -- $row
-  limit=0.8
-  [ "$1" = vga ] && limit=1.5
+  case $1 in 12mp) limit=0.7 ;; 24mp) limit=0.5 ;; *) limit=1.0 ;; esac
   row "launch $1 $2x$3 (ms, feh)" "$(median "$work/$1.launch")" "$(median "$work/$1.feh")" $limit
 done
 for row in "${photos[@]}"; do
@@ -198,5 +141,5 @@ row "peak memory 12mp (MB, feh)" "$(awk -v k="$(median "$work/12mp.hwm")" 'BEGIN
 idle=$(cat "$work"/*.idle | grep -E '^[0-9.]+$' | sort -g | tail -1 || true)
 verdict=$(awk -v i="${idle:--1}" 'BEGIN { print (i == 0) ? "PASS" : "FAIL" }')
 [ "$verdict" = PASS ] || failed=$((failed + 1))
-printf '%-30s %10s %10s %7s %7s  %s\n' "idle CPU after shown (%, max)" "${idle:--1}" - - 0 "$verdict"
+printf '%-34s %10s %10s %7s %7s  %s\n' "idle CPU after shown (%, max)" "${idle:--1}" - - 0 "$verdict"
 exit $((failed > 0))

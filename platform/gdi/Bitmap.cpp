@@ -8,6 +8,9 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 #include <sys/mman.h>
 
@@ -69,7 +72,38 @@ struct {
     size_t capacity = 0;
 } g_spare;
 
+// The first screen-sized bitmap (the first rendering) is made ready on another thread
+// while the display opens and the first photo is decoded: mapped and written page by page,
+// since the first touch of fresh memory is what costs (a fault per page, slow under a
+// hypervisor). A bitmap of that size asked for before the block is ready is made as
+// usual, and the block is dropped when it is done, so it never lingers unused.
+struct {
+    std::mutex lock;
+    size_t size = 0;         // what is being made ready; 0 when nothing is
+    uint8_t* bits = nullptr; // the ready block
+    bool abandoned = false;
+} g_prepared;
+
+bool FitsWell(size_t size, size_t capacity) { return size <= capacity && size >= capacity / 4 * 3; }
+
+// The prepared block when it is ready and fits size, else null.
+uint8_t* TakePrepared(size_t size, size_t& capacity) {
+    std::lock_guard<std::mutex> hold(g_prepared.lock);
+    if (g_prepared.size == 0 || !FitsWell(size, g_prepared.size)) return nullptr;
+    uint8_t* bits = g_prepared.bits;
+    if (!bits) {
+        g_prepared.abandoned = true;  // asked for too early: the thread drops it
+        return nullptr;
+    }
+    capacity = g_prepared.size;
+    g_prepared.bits = nullptr;
+    g_prepared.size = 0;
+    return bits;  // written with zeros only
+}
+
 uint8_t* AllocatePixels(size_t size, size_t& capacity) {
+    if (size >= kMapFrom)
+        if (uint8_t* bits = TakePrepared(size, capacity)) return bits;
     if (size >= kKeepFrom && g_spare.bits && size <= g_spare.capacity && size >= g_spare.capacity / 4 * 3) {
         uint8_t* bits = g_spare.bits;
         capacity = g_spare.capacity;
@@ -93,6 +127,33 @@ void ReleasePixels(uint8_t* bits, size_t capacity) {
 }
 
 }  // namespace
+
+void PrepareBlockAhead(size_t size) {
+    if (size < kMapFrom) return;
+    {
+        std::lock_guard<std::mutex> hold(g_prepared.lock);
+        if (g_prepared.size) return;
+        g_prepared.size = size;
+    }
+    try {
+        std::thread([size] {
+            uint8_t* bits = MapBlock(size);
+            const size_t page = 4096;
+            for (size_t at = 0; bits && at < size; at += page) bits[at] = 0;
+            std::lock_guard<std::mutex> hold(g_prepared.lock);
+            if (g_prepared.abandoned || !bits) {
+                FreeBlock(bits, size);
+                g_prepared.size = 0;
+                g_prepared.abandoned = false;
+                return;
+            }
+            g_prepared.bits = bits;
+        }).detach();
+    } catch (const std::system_error&) {
+        std::lock_guard<std::mutex> hold(g_prepared.lock);
+        g_prepared.size = 0;
+    }
+}
 
 Bitmap* NewBitmap(int width, int height, int bitsPixel, bool topDown) {
     if (width <= 0 || height <= 0 || (bitsPixel != 24 && bitsPixel != 32)) return nullptr;

@@ -35,6 +35,9 @@ struct Bitmap {
 
 // Allocates zeroed pixels and wraps them; null on bad sizes or no memory.
 Bitmap* NewBitmap(int width, int height, int bitsPixel, bool topDown);
+// Starts making a block of size bytes ready on another thread for the next bitmap of about
+// that size (the first full-screen rendering); only one at a time, small sizes ignored.
+void PrepareBlockAhead(size_t size);
 // Wraps memory owned by someone else (the screen); 32-bit top-down.
 Bitmap* WrapBitmap(int width, int height, uint32_t* pixels, int stride);
 void FreeBitmap(Bitmap* bitmap);

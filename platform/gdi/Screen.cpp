@@ -3,15 +3,42 @@
 
 #include "backend/Backend.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace platform {
 namespace {
 
 Screen* g_screen = nullptr;
+
+// Memory the display offers (a shared-memory image) costs a page fault per page at its
+// first touch, and under a hypervisor a slow one: tens of milliseconds for a 1080p screen,
+// on the thread that draws the first frame. Another thread takes them while the program
+// reads its settings, lists the folder and decodes the first photo: it asks the kernel to
+// back the pages, then reads one byte of each, last page first, so that it meets the first
+// drawing (which goes top down) in the middle. Neither step changes what the pages hold,
+// so drawing may start at any time.
+void TouchInBackground(void* pixels, size_t bytes) {
+    auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    uintptr_t start = reinterpret_cast<uintptr_t>(pixels) & ~(page - 1);
+    uintptr_t end = reinterpret_cast<uintptr_t>(pixels) + bytes;
+    try {
+        std::thread([start, end, page] {
+            madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
+            for (uintptr_t at = end - 1; at >= start && at < end; at -= page)
+                (void)__atomic_load_n(reinterpret_cast<const uint8_t*>(at), __ATOMIC_RELAXED);
+        }).detach();
+    } catch (const std::system_error&) {
+        // No thread to spare: the first drawing takes the faults itself.
+    }
+}
 
 }  // namespace
 
@@ -23,9 +50,12 @@ Screen::Screen() {
     }
     if (surface.pixels) {
         bitmap_ = WrapBitmap(surface.width, surface.height, surface.pixels, surface.stride);
+        if (bitmap_) TouchInBackground(surface.pixels, static_cast<size_t>(surface.stride) * surface.height);
     } else {
         bitmap_ = NewBitmap(surface.width, surface.height, 32, true);
     }
+    // The first rendering of a full-screen picture has the screen's size and format.
+    PrepareBlockAhead(static_cast<size_t>(surface.width) * surface.height * 4);
     if (!bitmap_) {
         std::fprintf(stderr, "glimmerdeck: no memory for a %dx%d screen\n", surface.width, surface.height);
         std::abort();

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,16 +24,88 @@ namespace {
 
 struct Entry {
     std::string name;
+    std::string key;     // its place in the natural order (NaturalKey)
     unsigned char type;  // as readdir gives it
     uint64_t inode;
+};
+
+// A folder's entries in natural order, and what the folder looked like when they were read.
+struct Listing {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    timespec modified{};
+    timespec changed{};
+    bool settled = false;  // the folder had not changed for a while when it was read
+    timespec readAt{};     // monotonic
+    std::vector<Entry> entries;
 };
 
 struct Search {
     int folder;  // kept open so each entry is looked at when it is handed out
     uint64_t device;
-    std::vector<Entry> entries;
+    std::shared_ptr<const Listing> listing;
     size_t next;
 };
+
+// How long a listing may stand in for reading its folder again: the start-up scans a
+// folder several times within a moment (one pass per kind of photo, twice).
+constexpr long kReuseMs = 2000;
+
+// The last folder read, kept for its next search while it stays unchanged.
+std::shared_ptr<const Listing> g_lastListing;
+
+bool Before(const timespec& a, const timespec& b) {
+    return a.tv_sec != b.tv_sec ? a.tv_sec < b.tv_sec : a.tv_nsec < b.tv_nsec;
+}
+bool Same(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+long MillisecondsSince(const timespec& then) {
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return (now.tv_sec - then.tv_sec) * 1000 + (now.tv_nsec - then.tv_nsec) / 1000000;
+}
+
+bool StillShows(const Listing& listing, const struct stat& folder) {
+    return listing.settled && listing.device == static_cast<uint64_t>(folder.st_dev) &&
+           listing.inode == static_cast<uint64_t>(folder.st_ino) && Same(listing.modified, folder.st_mtim) &&
+           Same(listing.changed, folder.st_ctim) && MillisecondsSince(listing.readAt) < kReuseMs;
+}
+
+// Reads the open folder's entries and sorts them by their natural keys; null on failure
+// (the last error set).
+std::shared_ptr<const Listing> ReadListing(int descriptor, const struct stat& folder, const timespec& readAt) {
+    DIR* stream = fdopendir(dup(descriptor));
+    if (!stream) {
+        SetLastError(platform::ErrorFromErrno(errno));
+        return nullptr;
+    }
+    auto listing = std::make_shared<Listing>();
+    std::vector<Entry>& entries = listing->entries;
+    // A folder's size in bytes bounds its number of entries from above for the usual file
+    // systems (an entry takes at least a dozen bytes): room for them at once spares the
+    // copies, and the fresh memory they touch, of growing the list step by step (up to a
+    // quarter of a million; a folder that once held many more grows its list as it goes).
+    entries.reserve(static_cast<size_t>(std::min<off_t>(std::max<off_t>(folder.st_size, 0) / 12, 1 << 18)) + 2);
+    while (dirent* entry = readdir(stream)) {
+        entries.push_back(Entry{entry->d_name, {}, entry->d_type, static_cast<uint64_t>(entry->d_ino)});
+        platform::NaturalKey(entry->d_name, entries.back().key);
+    }
+    closedir(stream);
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        int order = a.key.compare(b.key);
+        return order != 0 ? order < 0 : a.name < b.name;
+    });
+
+    listing->device = static_cast<uint64_t>(folder.st_dev);
+    listing->inode = static_cast<uint64_t>(folder.st_ino);
+    listing->modified = folder.st_mtim;
+    listing->changed = folder.st_ctim;
+    // A change made after the folder was looked at gets a time stamp at or after readAt;
+    // one made within readAt's own tick could leave the stamp as it was, so such a
+    // folder is read again next time.
+    listing->settled = Before(folder.st_mtim, readAt) && Before(folder.st_ctim, readAt);
+    clock_gettime(CLOCK_MONOTONIC, &listing->readAt);
+    return listing;
+}
 
 // Splits "folder/*" into its folder; the empty folder is the root, a bare "*" the current one.
 bool FolderOfPattern(const std::string& pattern, std::string& folder) {
@@ -91,27 +165,33 @@ HANDLE FindFirstFileW(LPCWSTR pattern, WIN32_FIND_DATAW* data) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return INVALID_HANDLE_VALUE;
     }
+    // Taken before the folder is looked at, on the clock file time stamps come from.
+    timespec readAt;
+    clock_gettime(CLOCK_REALTIME_COARSE, &readAt);
     int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0) {
         SetLastError(errno == ENOENT ? ERROR_PATH_NOT_FOUND : platform::ErrorFromErrno(errno));
         return INVALID_HANDLE_VALUE;
     }
-    DIR* listing = fdopendir(dup(descriptor));
-    if (!listing) {
+    struct stat status;
+    if (fstat(descriptor, &status) != 0) {
         SetLastError(platform::ErrorFromErrno(errno));
         close(descriptor);
         return INVALID_HANDLE_VALUE;
     }
-    struct stat status;
-    uint64_t device = fstat(descriptor, &status) == 0 ? static_cast<uint64_t>(status.st_dev) : 0;
-    auto* search = new Search{descriptor, device, {}, 0};
-    while (dirent* entry = readdir(listing)) {
-        search->entries.push_back(Entry{entry->d_name, entry->d_type, static_cast<uint64_t>(entry->d_ino)});
+    std::shared_ptr<const Listing> listing;
+    if (g_lastListing && StillShows(*g_lastListing, status)) {
+        listing = g_lastListing;
+    } else {
+        g_lastListing.reset();  // at most one listing is held
+        listing = ReadListing(descriptor, status, readAt);
+        if (!listing) {
+            close(descriptor);
+            return INVALID_HANDLE_VALUE;
+        }
+        g_lastListing = listing;
     }
-    closedir(listing);
-    std::sort(search->entries.begin(), search->entries.end(), [](const Entry& a, const Entry& b) {
-        return platform::CompareNatural(a.name.c_str(), b.name.c_str()) < 0;
-    });
+    auto* search = new Search{descriptor, static_cast<uint64_t>(status.st_dev), listing, 0};
     HANDLE find = platform::NewHandle(platform::HandleKind::Find, search);
     if (!FindNextFileW(find, data)) {
         FindClose(find);
@@ -128,11 +208,12 @@ BOOL FindNextFileW(HANDLE find, WIN32_FIND_DATAW* data) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    if (search->next >= search->entries.size()) {
+    const std::vector<Entry>& entries = search->listing->entries;
+    if (search->next >= entries.size()) {
         SetLastError(ERROR_NO_MORE_FILES);
         return FALSE;
     }
-    Describe(*search, search->entries[search->next++], data);
+    Describe(*search, entries[search->next++], data);
     return TRUE;
 }
 

@@ -62,7 +62,46 @@ int CompareNumbers(const unsigned char*& a, const unsigned char*& b) {
     return order < 0 ? -1 : order > 0 ? 1 : 0;
 }
 
+// Appends c as UTF-8, whose byte order is the order of the code points.
+void AppendCode(std::string& key, char32_t c) {
+    if (c < 0x80) {
+        key += static_cast<char>(c);
+    } else if (c < 0x800) {
+        key += static_cast<char>(0xC0 | (c >> 6));
+        key += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        key += static_cast<char>(0xE0 | (c >> 12));
+        key += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        key += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        key += static_cast<char>(0xF0 | (c >> 18));
+        key += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        key += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        key += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
 }  // namespace
+
+void NaturalKey(const char* name, std::string& key) {
+    key.clear();
+    const auto* at = reinterpret_cast<const unsigned char*>(name);
+    while (*at) {
+        if (!IsDigit(*at)) {
+            AppendCode(key, Fold(NextCharacter(at)));
+            continue;
+        }
+        // A number: '0' (every other character folds to something below or above the
+        // digits, as a digit compares with it), its length without leading zeros (a name
+        // is at most 255 bytes, so one byte), then its digits.
+        while (*at == '0' && IsDigit(at[1])) ++at;
+        const unsigned char* start = at;
+        while (IsDigit(*at)) ++at;
+        key += '0';
+        key += static_cast<char>(at - start);
+        key.append(reinterpret_cast<const char*>(start), static_cast<size_t>(at - start));
+    }
+}
 
 int CompareNatural(const char* left, const char* right) {
     const auto* a = reinterpret_cast<const unsigned char*>(left);

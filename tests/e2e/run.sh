@@ -513,6 +513,7 @@ env -u DISPLAY -u WAYLAND_DISPLAY GLIMMERDECK_BACKEND=headless timeout 10 "$bin/
   pass "GLIMMERDECK_BACKEND=headless runs without a display" || fail "headless: exit status $status"
 
 bash "$(dirname "$0")/desktop.sh" "$build" || fail "the desktop checks (tests/e2e/desktop.sh)"
+bash "$(dirname "$0")/speed.sh" "$build" || fail "the start-up checks (tests/e2e/speed.sh)"
 
 if [ "$failures" -ne 0 ]; then
   echo "e2e: $failures check(s) failed" >&2

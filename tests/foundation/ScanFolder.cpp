@@ -83,6 +83,32 @@ TEST(ScanFolder, NamesKeepTheirBytes) {
     if (photo) std::fclose(photo);
 }
 
+// The suffix is matched on the listed text, whatever its bytes, and may reach past the name.
+TEST(ScanFolder, SuffixesMatchTheListedText) {
+    TempFolder folder;
+    for (const char* name : {"caf\xE9.jpg", "\xC3\xA9t\xC3\xA9.JPG", "x.jp\xC4\x9C", "PG", "jpg", "b.jpg"})
+        folder.Write(name);
+    std::string leaf = folder.Path().filename().string();
+    std::string acrossTheSeparator = leaf.substr(leaf.size() - 2) + "/PG";
+    struct Case {
+        const char* suffix;
+        bool fullPaths;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {".JPG", false, {"b.jpg", "caf\xE9.jpg", "\xC3\xA9t\xC3\xA9.JPG"}},
+        {"\xE9.JPG", false, {"caf\xE9.jpg"}},
+        {"\xA9.jpg", false, {"\xC3\xA9t\xC3\xA9.JPG"}},
+        {".jp\xC4\x9C", false, {"x.jp\xC4\x9C"}},
+        {"/jpg", true, {folder / "jpg"}},
+        {"/jpg", false, {}},
+        {"/pg", true, {folder / "PG"}},
+        {acrossTheSeparator.c_str(), true, {folder / "PG"}},
+        {"JPG", false, {"b.jpg", "caf\xE9.jpg", "jpg", "\xC3\xA9t\xC3\xA9.JPG"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.expected, Entries(ScanFolder(folder.Text().c_str(), c.suffix, c.fullPaths, false))) << c.suffix;
+}
+
 TEST(ScanFolder, EmptyFolderTextIsTheRoot) {
     std::vector<std::string> root = Entries(ScanFolder("", nullptr, true, false));
     EXPECT_NE(root.end(), std::find(root.begin(), root.end(), "/tmp"));

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Bitmaps, memory DCs and object accounting.
 #include "gdi_helpers.h"
+#include "gdi/Bitmap.h"
+
+#include <chrono>
+#include <thread>
 
 using namespace gdi_test;
 
@@ -68,6 +72,23 @@ TEST(GdiBitmap, BigBitmapsStartBlackAfterOthersWereReleased) {
         const BYTE* p = static_cast<const BYTE*>(pixels);
         const size_t size = size_t(6000) * 1500;
         for (size_t i = 0; i < size; i += 4093) ASSERT_EQ(p[i], 0) << round << " " << i;
+        ASSERT_EQ(p[size - 1], 0);
+        std::memset(pixels, 0xFF, size);
+        DeleteObject(b);
+    }
+}
+
+TEST(GdiBitmap, BlocksMadeReadyAheadStartBlack) {
+    // Asked for before the block is ready, while it may be, and after it surely is.
+    for (int wait : {0, 1, 100}) {
+        platform::PrepareBlockAhead(size_t(1600) * 1200 * 4);
+        std::this_thread::sleep_for(std::chrono::milliseconds(wait));
+        void* pixels = nullptr;
+        HBITMAP b = MakeDib(1600, 1200, 32, false, &pixels);
+        ASSERT_NE(b, nullptr);
+        const BYTE* p = static_cast<const BYTE*>(pixels);
+        const size_t size = size_t(1600) * 1200 * 4;
+        for (size_t i = 0; i < size; i += 4093) ASSERT_EQ(p[i], 0) << wait << " " << i;
         ASSERT_EQ(p[size - 1], 0);
         std::memset(pixels, 0xFF, size);
         DeleteObject(b);

@@ -2,12 +2,15 @@
 // Folder enumeration: every entry, in natural order, links followed.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <string>
 #include <vector>
 
 #include "TempFolder.h"
 #include "WideText.h"
+#include "kernel/NaturalOrder.h"
 #include "platform/testing.h"
 #include "platform/windows.h"
 
@@ -51,6 +54,56 @@ TEST(Find, NaturalCaseInsensitiveOrder) {
     // Names equal but for case or leading zeros fall back to their bytes, so the order is total.
     EXPECT_EQ(expected, Names(List(folder.Text() + "/*")));
     EXPECT_EQ(0, testing_hooks::LiveFinds());
+}
+
+// Sorting by keys must give exactly the pairwise order, ties and odd bytes included.
+TEST(Find, NaturalKeysOrderAsThePairwiseComparison) {
+    const char* names[] = {"", "a", "A", "a0", "a00", "a000", "a1", "a01", "a001", "a10", "a9", "a-1", "a/1", "a:1",
+                           "a.1", "a 1", "0", "00", "9", "10", "1a", "1A", "1-", "1", "x1y2", "x01y2", "x1y02",
+                           "x1y", "\xC3\x89", "\xC3\xA9", "\xC3", "\xC3z", "\xFF", "\xE2\x82\xAC" "1",
+                           "\xCE\xA3", "\xCF\x83", "\xD0\x96", "\xD0\xB6", "\xC4\x80", "\xC4\x81",
+                           "\xF0\x9F\x93\xB7", "img_99999999999999999999", "img_100000000000000000000",
+                           "IMG_0001.JPG", "img_1.jpg", "IMG_1.JPG", "img_1.JPG", "photo 2.jpg", "photo 10.jpg"};
+    auto sign = [](int v) { return (v > 0) - (v < 0); };
+    std::string keyA, keyB;
+    for (const char* a : names) {
+        platform::NaturalKey(a, keyA);
+        for (const char* b : names) {
+            platform::NaturalKey(b, keyB);
+            int byKey = keyA.compare(keyB);
+            if (byKey == 0) byKey = std::string(a).compare(b);
+            EXPECT_EQ(sign(platform::CompareNatural(a, b)), sign(byKey)) << "'" << a << "' against '" << b << "'";
+        }
+    }
+}
+
+// Listing a folder that has not changed may reuse the last listing; any change shows.
+TEST(Find, ChangesShowInTheNextListing) {
+    TempFolder folder;
+    folder.Write("b.jpg");
+    folder.Write("a.jpg");
+    std::string pattern = folder.Text() + "/*";
+    auto settle = [] { std::this_thread::sleep_for(std::chrono::milliseconds(30)); };
+    settle();
+    EXPECT_EQ((std::vector<std::string>{".", "..", "a.jpg", "b.jpg"}), Names(List(pattern)));
+    EXPECT_EQ((std::vector<std::string>{".", "..", "a.jpg", "b.jpg"}), Names(List(pattern)));
+    folder.Write("c.jpg");
+    EXPECT_EQ((std::vector<std::string>{".", "..", "a.jpg", "b.jpg", "c.jpg"}), Names(List(pattern)));
+    settle();
+    List(pattern);
+    std::filesystem::remove(folder / "a.jpg");
+    EXPECT_EQ((std::vector<std::string>{".", "..", "b.jpg", "c.jpg"}), Names(List(pattern)));
+    settle();
+    List(pattern);
+    std::filesystem::rename(folder / "c.jpg", folder / "d.jpg");
+    EXPECT_EQ((std::vector<std::string>{".", "..", "b.jpg", "d.jpg"}), Names(List(pattern)));
+    // Another folder put in the same place.
+    settle();
+    List(pattern);
+    std::filesystem::rename(folder.Path(), folder.Text() + ".old");
+    std::filesystem::create_directories(folder.Path());
+    EXPECT_EQ((std::vector<std::string>{".", ".."}), Names(List(pattern)));
+    std::filesystem::remove_all(folder.Text() + ".old");
 }
 
 TEST(Find, AttributesFollowLinks) {

@@ -57,6 +57,10 @@ public:
         // The program takes keys, never text: Xlib's input method need not parse the
         // locale's compose table (some 20 ms of the start-up). A user's own table stands.
         setenv("XCOMPOSEFILE", "/dev/null", 0);
+        // Without a session bus (a kiosk has none) SDL's input-method probe would make
+        // libdbus spawn dbus-launch and a bus daemon; a photo viewer needs no bus, so an
+        // address no transport accepts stands in. A session's own bus stands.
+        setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
         if (!StartSdlVideo(whyNot)) return false;
 
         // Hidden until the first frame: a process that only hands over to a running
