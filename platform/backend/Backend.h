@@ -93,6 +93,10 @@ public:
 // when there was no memory for it: the offered memory must then stay).
 ScreenSurface DetachScreenPixels();
 
+// Writes a line of the trace log from below the objects that keep it: "[Display.0]"
+// with the level's name, when GLIMMERDECK_LOGMASK enables the level (1 to 16).
+void DisplayLog(int level, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
 // The backend of this process, chosen on first use from GLIMMERDECK_BACKEND ("sdl",
 // the default, or "headless"). When the chosen one cannot start, or the name is
 // unknown, the process ends with status 2 after one line on standard error.
