@@ -129,8 +129,8 @@ seen "$host" "$weston_window" "the photo fills the output: red half left, blue h
   4 4 220 30 30  160 240 220 30 30  480 240 30 40 220  635 475 30 40 220
 DISPLAY=$host xdotool mousemove --window "$weston_window" 630 240 click 1
 check kiosk 'DEBUG\*:Next$' "a tap on the right edge shows the next photo"
-DISPLAY=$host xdotool windowfocus "$weston_window" key Left
-check kiosk 'DEBUG\*:Prev$' "Left shows the previous photo"
+DISPLAY=$host xdotool windowfocus "$weston_window" key Up
+check kiosk 'DEBUG\*:Prev$' "Up shows the previous photo"
 seen "$host" "$weston_window" "the first photo is back on the screen" 160 240 220 30 30
 DISPLAY=$host xdotool key Escape
 for _ in $(seq 100); do kill -0 "$viewer_pid" 2>/dev/null || break; sleep 0.05; done

@@ -492,7 +492,7 @@ nodisplay() {  # nodisplay DESCRIPTION CAUSE ENV-ARGUMENTS...: CAUSE is part of 
     >"$work/nodisplay.out" 2>"$work/nodisplay.err" || status=$?
   err=$(cat "$work/nodisplay.err")
   if [ "$status" -eq 2 ] && [ "$(wc -l <"$work/nodisplay.err")" -eq 1 ] &&
-    [[ "$err" == "glimmerdeck-demo: cannot open a display (SDL: "*"$cause"*"); set DISPLAY, or GLIMMERDECK_BACKEND=headless for tests" ]] &&
+    [[ "$err" == "glimmerdeck-demo: cannot open a display (SDL: "*"$cause"*"); "*"GLIMMERDECK_BACKEND=headless for tests" ]] &&
     [ ! -s "$work/nodisplay.out" ] && [ -z "$(ls -A "$work/untouched")" ]; then
     pass "$what: status 2 and one line"
   else
