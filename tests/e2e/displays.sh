@@ -107,12 +107,13 @@ free_display() {  # the first free X display number from $1
   done
 }
 
-# weston NAME SHELL: weston nested in the host X server, 640x480, its socket $NAME; the
-# pid in $weston_pid, its X window in $weston_window.
+# weston_nested NAME SHELL [OPTION...]: weston nested in the host X server, 640x480, its
+# socket in $wayland; the pid in $weston_pid, its X window in $weston_window.
 weston_nested() {
-  local socket=glimmerdeck-$1-$$
-  DISPLAY=$host weston --backend=x11-backend.so --use-pixman --width=640 --height=480 --shell="$2" \
-    --socket="$socket" --idle-time=0 >"$work/$1-weston.log" 2>&1 &
+  local socket=glimmerdeck-$1-$$ name=$1 shell=$2
+  shift 2
+  DISPLAY=$host weston --backend=x11-backend.so --use-pixman --width=640 --height=480 --shell="$shell" \
+    --socket="$socket" --idle-time=0 "$@" >"$work/$name-weston.log" 2>&1 &
   weston_pid=$!
   pids+=("$weston_pid")
   for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/$socket" ] && break; sleep 0.05; done
@@ -147,6 +148,14 @@ check desktop 'WindowResize 640x480$' "the main window takes the whole output"
 # The panel sits along the top: full screen covers it.
 seen "$host" "$weston_window" "the photo is above the panel, over the whole output" \
   4 4 220 30 30  200 10 220 30 30  635 4 30 40 220  635 475 30 40 220
+stop "$viewer_pid"
+stop "$weston_pid"
+
+echo "== Wayland: an output of scale 2"
+weston_nested hidpi kiosk-shell.so --scale=2
+viewer hidpi -u DISPLAY WAYLAND_DISPLAY="$wayland"
+check hidpi 'WindowResize 1280x960$' "the screen has the output's real pixels, not half of them"
+seen "$host" "$weston_window" "the photo fills the output" 8 480 220 30 30  1270 480 30 40 220
 stop "$viewer_pid"
 stop "$weston_pid"
 
