@@ -99,6 +99,9 @@ bool StartSdlVideo(std::string& whyNot) {
 }
 
 std::string NoDisplayAdvice() {
+    if (Set("WAYLAND_DISPLAY") && !WaylandReachable())
+        return "WAYLAND_DISPLAY names a socket in XDG_RUNTIME_DIR, which is not set to a folder; set it, or "
+               "GLIMMERDECK_BACKEND=headless for tests";
     if (Set("DISPLAY") || Set("WAYLAND_DISPLAY"))
         return "check that DISPLAY or WAYLAND_DISPLAY names a running display, or set "
                "GLIMMERDECK_BACKEND=headless for tests";
