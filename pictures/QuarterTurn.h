@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The pixel work of a quarter turn counter-clockwise, a band of rows at a time.
+// The pixel work of a quarter turn, a band of rows at a time.
 #pragma once
 
 #include "platform/types.h"
@@ -8,5 +8,8 @@
 // firstY + count - 1 of the picture (counted from the top). target: the turned
 // picture, bottom-up and packed, targetWidth (the picture's height) pixels wide and
 // width rows high. The pixel at column x of picture row y lands at memory row x,
-// column y of the target: the picture's top edge becomes the left edge.
-void TurnRows(const BYTE* rows, int width, int count, int firstY, BYTE* target, int targetWidth, int bytesPerPixel);
+// column y of the target: the picture's top edge becomes the left edge. Clockwise, it
+// lands at memory row width - 1 - x, column targetWidth - 1 - y: the top edge becomes
+// the right edge.
+void TurnRows(const BYTE* rows, int width, int count, int firstY, BYTE* target, int targetWidth, int bytesPerPixel,
+              bool clockwise = false);

@@ -40,7 +40,8 @@ cImage::cImage()
       RenderWidth(0),
       RenderHeight(0),
       RenderBitmap(nullptr),
-      RenderPreviousBitmap(nullptr) {}
+      RenderPreviousBitmap(nullptr),
+      Turned(false) {}
 
 cImage::~cImage() {
     if (Bitmap) DeleteObject(Bitmap);
@@ -61,6 +62,7 @@ void cImage::Release() {
     // The rendering goes first, so that the picture's block is the last one freed:
     // the platform keeps that one for the next picture, which is usually as large.
     DeleteRendering();
+    Turned = false;
     if (Bitmap) {
         DeleteObject(Bitmap);
         Bitmap = nullptr;

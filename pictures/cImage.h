@@ -39,8 +39,12 @@ public:
     int RenderHeight;
     HBITMAP RenderBitmap;
     HGDIOBJ RenderPreviousBitmap;
+    // The picture is a quarter turn counter-clockwise from the one loaded.
+    bool Turned;
 
 private:
+    // The quarter turn itself; false when the picture stayed as it was.
+    bool Turn(bool clockwise);
     bool LoadJpeg(const char* path, int targetWidth, int targetHeight);
     bool LoadFromMemory(const BYTE* data, int size);
     void DeleteRendering();

@@ -12,7 +12,7 @@ namespace {
 const int kBandRows = 64;
 
 // Turns the top-left width x height of source into target (height x width, bottom-up).
-bool TurnInBands(HBITMAP source, int width, int height, int bitsPerPixel, BYTE* target) {
+bool TurnInBands(HBITMAP source, int width, int height, int bitsPerPixel, BYTE* target, bool clockwise) {
     BITMAPINFO bandHeader = DibHeader(width, -kBandRows, bitsPerPixel);  // top-down
     void* bandBits = nullptr;
     HBITMAP band = CreateDIBSection(nullptr, &bandHeader, DIB_RGB_COLORS, &bandBits, nullptr, 0);
@@ -24,7 +24,7 @@ bool TurnInBands(HBITMAP source, int width, int height, int bitsPerPixel, BYTE* 
     for (int y = 0; turned && y < height; y += kBandRows) {
         int count = height - y < kBandRows ? height - y : kBandRows;
         turned = BitBlt(to, 0, 0, width, count, from, 0, y, SRCCOPY);
-        if (turned) TurnRows(static_cast<const BYTE*>(bandBits), width, count, y, target, height, bitsPerPixel / 8);
+        if (turned) TurnRows(static_cast<const BYTE*>(bandBits), width, count, y, target, height, bitsPerPixel / 8, clockwise);
     }
     if (fromPrevious) SelectObject(from, fromPrevious);
     if (toPrevious) SelectObject(to, toPrevious);
@@ -52,15 +52,19 @@ void BlackenAround(HDC dc, int width, int height, const RECT& inner) {
 }  // namespace
 
 void cImage::Rotate() {
-    if (!Bitmap) return;
+    if (Turn(false)) Turned = !Turned;
+}
+
+bool cImage::Turn(bool clockwise) {
+    if (!Bitmap) return false;
     Log(LOG_DEBUG, "Rotating image");
     BITMAP info{};
-    if (!GetObjectW(Bitmap, sizeof(info), &info)) return;
+    if (!GetObjectW(Bitmap, sizeof(info), &info)) return false;
     int w8 = static_cast<int>(info.bmWidth * 0.125) * 8;
     int h8 = static_cast<int>(info.bmHeight * 0.125) * 8;
     int bitsPerPixel = info.bmBitsPixel == 32 ? 32 : 24;
     // Nothing would be left of a picture this small after the cut.
-    if (w8 == 0 || h8 == 0) return;
+    if (w8 == 0 || h8 == 0) return false;
 
     BITMAPINFO turnedHeader = DibHeader(h8, w8, bitsPerPixel);
     void* turnedBits = nullptr;
@@ -69,15 +73,17 @@ void cImage::Rotate() {
     ReleaseDC(nullptr, screen);
     Log(LOG_DEBUG, "%dx%d", w8, h8);
     // A failed turn keeps the picture as it was.
-    if (!turned || !turnedBits || !TurnInBands(Bitmap, w8, h8, bitsPerPixel, static_cast<BYTE*>(turnedBits))) {
+    if (!turned || !turnedBits ||
+        !TurnInBands(Bitmap, w8, h8, bitsPerPixel, static_cast<BYTE*>(turnedBits), clockwise)) {
         if (turned) DeleteObject(turned);
-        return;
+        return false;
     }
 
     DeleteObject(Bitmap);
     Bitmap = turned;
     RenderWidth = 0;
     RenderHeight = 0;
+    return true;
 }
 
 HDC cImage::Render(HWND window, int width, int height) {
@@ -89,7 +95,16 @@ HDC cImage::Render(HWND window, int width, int height) {
     if (Bitmap && AutoRotate) {
         int pictureWidth = GetWidth();
         int pictureHeight = GetHeight();
-        if ((height < width && pictureWidth < pictureHeight) || (width < height && pictureHeight < pictureWidth)) Rotate();
+        if ((height < width && pictureWidth < pictureHeight) || (width < height && pictureHeight < pictureWidth)) {
+            // A picture turned for the other orientation (the screen turned) goes back
+            // the way it came: a second counter-clockwise turn would stand it on its head.
+            if (!Turned) {
+                Rotate();
+            } else if (Turn(true)) {
+                Log(LOG_DEBUG, "Turning image back");
+                Turned = false;
+            }
+        }
     }
 
     HDC hdc = GetDC(window);

@@ -4,14 +4,14 @@
 
 GLIMMERDECK_PACKAGES=(
   g++ cmake ninja-build pkg-config
-  libsdl2-dev libpixman-1-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
+  libsdl2-dev libx11-dev libpixman-1-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
   libharfbuzz-dev libfribidi-dev
   libjpeg62-turbo-dev libgif-dev libpng-dev libexif-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 # End-to-end tests on a real (virtual) X display.
 GLIMMERDECK_E2E_PACKAGES=(xvfb xdotool imagemagick x11-utils x11-xserver-utils weston xwayland
-  desktop-file-utils)
+  desktop-file-utils xserver-xephyr openbox)
 # The package check: building the .deb, lintian, the copyright file's parser, AppStream
 # and desktop-entry validation, the manual's rendering.
 GLIMMERDECK_PACKAGE_PACKAGES=(dpkg-dev file lintian python3-debian appstream desktop-file-utils man-db)

@@ -3,6 +3,7 @@
 
 #include "kernel/Paths.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -45,7 +46,7 @@ Backend* Choose() {
         if (std::strcmp(entry.name, wanted) != 0) continue;
         std::string whyNot;
         if (Backend* backend = entry.create(&whyNot)) return backend;
-        Refuse("cannot open a display (" + whyNot + "); set DISPLAY, or GLIMMERDECK_BACKEND=headless for tests");
+        Refuse("cannot open a display " + whyNot);
     }
     Refuse(std::string("unknown GLIMMERDECK_BACKEND '") + wanted + "' (sdl or headless)");
 }
@@ -55,7 +56,33 @@ Backend*& Chosen() {
     return backend;
 }
 
+// The trace log's mask as the foundation reads it: decimal or 0x hex, anything else 0.
+int TraceMask() {
+    static const int mask = [] {
+        const char* text = std::getenv("GLIMMERDECK_LOGMASK");
+        if (!text || !*text || *text == '-' || *text == '+' || *text == ' ') return 0;
+        bool hex = text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+        char* end = nullptr;
+        unsigned long value = std::strtoul(hex ? text + 2 : text, &end, hex ? 16 : 10);
+        return *end || end == (hex ? text + 2 : text) ? 0 : static_cast<int>(value);
+    }();
+    return mask;
+}
+
 }  // namespace
+
+void DisplayLog(int level, const char* format, ...) {
+    if ((TraceMask() & level) == 0) return;
+    static const char* const names[] = {"*TRACE*", "*DEBUG*", "*INFO*", "*WARNING*", "*ERROR*"};
+    int index = 0;
+    while (index < 4 && (1 << index) != level) ++index;
+    char line[1024];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(line, sizeof line, format, arguments);
+    va_end(arguments);
+    std::printf("[Display.0]%s:%s\n", names[index], line);
+}
 
 Backend& CurrentBackend() {
     Backend*& backend = Chosen();

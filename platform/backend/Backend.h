@@ -21,6 +21,7 @@ struct InputEvent {
         FocusOut,  // another program's window took the keyboard focus
         Minimised, // the display window was minimised or hidden
         Restored,  // the display window was restored or shown again
+        Resized,   // the display has a new size: x, y are its width and height in pixels
     };
     Type type;
     int x = 0;
@@ -50,6 +51,13 @@ public:
     virtual ~Backend() = default;
     // Decides the screen size; may offer its own pixel memory.
     virtual bool Open(ScreenSurface& surface) = 0;
+    // The display took the size of surface (after InputEvent::Resized): like Open, may offer
+    // pixel memory of that size; what the screen showed need not survive.
+    virtual bool Resize(ScreenSurface& surface) {
+        surface.pixels = nullptr;
+        surface.stride = 0;
+        return true;
+    }
     // Shows the changed rectangles of the screen.
     virtual void Present(const ScreenSurface& screen, const ScreenRect* rects, int count) = 0;
     // Blocks until input arrives or the clock reaches deadlineMs (-1: no deadline).
@@ -61,8 +69,10 @@ public:
     virtual int64_t Now() = 0;
     // Blocks the thread for ms (the headless clock just advances).
     virtual void Sleep(int64_t ms) = 0;
-    // The display window's title (UTF-8) and bringing it to the front.
+    // The display window's title (UTF-8).
     virtual void SetTitle(const char* utf8) {}
+    // Brings the display window to the front: restored first when it was minimised or
+    // hidden, then raised and given the focus.
     virtual void Raise() {}
     // Adds an event to the queue (test hooks, the single-instance channel).
     virtual void Push(const InputEvent& event) = 0;
@@ -82,6 +92,10 @@ public:
 // screen, contents and all, into memory of its own and says where it now lives (pixels null
 // when there was no memory for it: the offered memory must then stay).
 ScreenSurface DetachScreenPixels();
+
+// Writes a line of the trace log from below the objects that keep it: "[Display.0]"
+// with the level's name, when GLIMMERDECK_LOGMASK enables the level (1 to 16).
+void DisplayLog(int level, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // The backend of this process, chosen on first use from GLIMMERDECK_BACKEND ("sdl",
 // the default, or "headless"). When the chosen one cannot start, or the name is

@@ -62,6 +62,8 @@ Screen::Screen() {
     }
     pixman_region32_init(&damage_);
     pixman_region32_init(&lastPresented_);
+    openedWidth_ = bitmap_->width;
+    openedHeight_ = bitmap_->height;
 }
 
 Screen& Screen::Get() {
@@ -89,6 +91,25 @@ void Screen::Present() {
     pixman_region32_clear(&damage_);
     ++presents_;
     CurrentBackend().Present(surface, rects.data(), count);
+}
+
+bool Screen::Resize(int width, int height) {
+    ScreenSurface surface;
+    surface.width = width;
+    surface.height = height;
+    if (width <= 0 || height <= 0 || !CurrentBackend().Resize(surface)) return false;
+    Bitmap* next = surface.pixels ? WrapBitmap(width, height, surface.pixels, surface.stride)
+                                  : NewBitmap(width, height, 32, true);
+    if (!next) return false;
+    // The old memory may be the backend's and gone already: only the wrapper is freed.
+    FreeBitmap(bitmap_);
+    bitmap_ = next;
+    pixman_color_t black = {0, 0, 0, 0xFFFF};
+    pixman_box32_t all = {0, 0, width, height};
+    pixman_image_fill_boxes(PIXMAN_OP_SRC, bitmap_->image, &black, 1, &all);
+    pixman_region32_fini(&damage_);
+    pixman_region32_init_rect(&damage_, 0, 0, unsigned(width), unsigned(height));
+    return true;
 }
 
 ScreenSurface Screen::Detach() {

@@ -30,6 +30,13 @@ public:
     // What the last present that carried changes showed.
     const pixman_region32_t& LastPresented() const { return lastPresented_; }
 
+    // Takes the display's new size: new pixels, all black and all to be shown. False
+    // (the screen unchanged) when the backend or the memory refused.
+    bool Resize(int width, int height);
+    // The size the display had when it was opened.
+    int OpenedWidth() const { return openedWidth_; }
+    int OpenedHeight() const { return openedHeight_; }
+
     // Moves the pixels out of memory the backend offered into the layer's own (see
     // DetachScreenPixels); the screen's place afterwards.
     ScreenSurface Detach();
@@ -40,6 +47,8 @@ private:
     pixman_region32_t damage_;
     pixman_region32_t lastPresented_;
     int presents_ = 0;
+    int openedWidth_ = 0;
+    int openedHeight_ = 0;
 };
 
 // Presents the screen's changes if the screen is open (Sleep, the message loop).

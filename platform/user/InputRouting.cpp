@@ -122,6 +122,7 @@ void RouteInput(const InputEvent& event) {
         case InputEvent::FocusOut:
         case InputEvent::Minimised:
         case InputEvent::Restored: DisplayChanged(event.type); break;
+        case InputEvent::Resized: ScreenResized(event.x, event.y); break;
     }
 }
 

@@ -133,6 +133,9 @@ void UpdateBackendTitle();
 // window hears it as WA_INACTIVE when the display leaves the front, WA_ACTIVE when it
 // comes back.
 void DisplayChanged(InputEvent::Type change);
+// The display has a new size: the screen, GetSystemMetrics and the windows that filled
+// the screen follow it.
+void ScreenResized(int width, int height);
 
 // Timers and queued messages of a window that goes away.
 void DropTimers(HWND window);

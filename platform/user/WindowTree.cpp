@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The window tree: creation, destruction, geometry, styles and the window's own values.
+#include "gdi/Screen.h"
 #include "kernel/Handles.h"
 #include "kernel/InstanceChannel.h"
 #include "platform/kernel.h"
@@ -495,6 +496,10 @@ void ResetWindows() {
     s.capture = s.lastDownWindow = s.active = nullptr;
     s.displayFocused = true;
     s.displayMinimised = false;
+    // A test that turned the screen leaves the next one the screen it started with.
+    platform::Screen& screen = platform::Screen::Get();
+    if (screen.Width() != screen.OpenedWidth() || screen.Height() != screen.OpenedHeight())
+        screen.Resize(screen.OpenedWidth(), screen.OpenedHeight());
 }
 
 }  // namespace testing_hooks

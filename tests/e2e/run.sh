@@ -265,18 +265,17 @@ check windowed 'photo .*/01-halves.jpg effect 0$' "the first photo is shown in t
 shot "$wid" "$work/windowed.png"
 expect_colour "$work/windowed.png" 160 300 220 30 30 "the red half fills the window's left"
 expect_colour "$work/windowed.png" 480 300 30 40 220 "the blue half fills the window's right"
-# A window that no longer has the screen's size shows the screen scaled, and pen
-# positions are scaled back to the screen's.
+# A window the user resizes resizes the screen, as a turned device would: pen positions
+# stay those of the screen.
 xdotool windowsize "$wid" 320 240
 sleep 0.5
-shot "$wid" "$work/scaled.png"
-expect_colour "$work/scaled.png" 80 120 220 30 30 "a window of half the size shows the red half scaled"
-expect_colour "$work/scaled.png" 240 120 30 40 220 "and the blue half"
 xdotool mousemove --window "$wid" 80 60 click 1
-check windowed "^tap 160,120 hwnd=[0-9]+$" "a tap in the scaled window lands on the screen's point"
-check windowed 'photo .*/02-landscape.jpg effect 39$' "the scaled window's tap brings the next photo"
+check windowed "^tap 80,60 hwnd=[0-9]+$" "a tap in the resized window lands on the same point of the screen"
+check windowed 'photo .*/02-landscape.jpg effect 39$' "the resized window's tap brings the next photo"
+xdotool windowsize "$wid" 640 480
+sleep 0.5
 button=($(sed -nE 's/^button hwnd=[0-9]+ rect=([0-9-]+),([0-9-]+),([0-9-]+),([0-9-]+)/\1 \2 \3 \4/p' "$work/windowed.out"))
-xdotool mousemove --window "$wid" $(((button[0] + button[2]) / 4)) $(((button[1] + button[3]) / 4)) click 1
+xdotool mousemove --window "$wid" $(((button[0] + button[2]) / 2)) $(((button[1] + button[3]) / 2)) click 1
 check windowed '^command BN_CLICKED id=1$' "the Quit button sends WM_COMMAND(BN_CLICKED)"
 check windowed '^exit 0$' "the button ends the program"
 expect_exit "$demo_pid" 0 "the process exits with 0"
@@ -494,7 +493,7 @@ nodisplay() {  # nodisplay DESCRIPTION CAUSE ENV-ARGUMENTS...: CAUSE is part of 
     >"$work/nodisplay.out" 2>"$work/nodisplay.err" || status=$?
   err=$(cat "$work/nodisplay.err")
   if [ "$status" -eq 2 ] && [ "$(wc -l <"$work/nodisplay.err")" -eq 1 ] &&
-    [[ "$err" == "glimmerdeck-demo: cannot open a display (SDL: "*"$cause"*"); set DISPLAY, or GLIMMERDECK_BACKEND=headless for tests" ]] &&
+    [[ "$err" == "glimmerdeck-demo: cannot open a display (SDL: "*"$cause"*"); "*"GLIMMERDECK_BACKEND=headless for tests" ]] &&
     [ ! -s "$work/nodisplay.out" ] && [ -z "$(ls -A "$work/untouched")" ]; then
     pass "$what: status 2 and one line"
   else
@@ -514,6 +513,7 @@ env -u DISPLAY -u WAYLAND_DISPLAY GLIMMERDECK_BACKEND=headless timeout 10 "$bin/
 
 bash "$(dirname "$0")/desktop.sh" "$build" || fail "the desktop checks (tests/e2e/desktop.sh)"
 bash "$(dirname "$0")/speed.sh" "$build" || fail "the start-up checks (tests/e2e/speed.sh)"
+bash "$(dirname "$0")/displays.sh" "$build" || fail "the display checks (tests/e2e/displays.sh)"
 
 if [ "$failures" -ne 0 ]; then
   echo "e2e: $failures check(s) failed" >&2

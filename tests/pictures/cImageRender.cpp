@@ -146,4 +146,33 @@ TEST_F(RenderTest, ATurnIsMadeOnceAndKept) {
     EXPECT_EQ(image.GetWidth(), 80);
 }
 
+// A screen turned to portrait and back: the picture comes back upright, as it was
+// loaded, and turns counter-clockwise again for the next portrait screen.
+TEST_F(RenderTest, TurningBackShowsThePictureAsLoaded) {
+    cImage image;
+    image.SetAutoRotate(true);
+    image.Bitmap = MakeDib(80, 40, Distinct);
+    int width, height;
+    for (int round = 0; round < 2; round++) {
+        SCOPED_TRACE(round);
+        image.Render(nullptr, 20, 40);
+        auto turned = ReadBitmap(image.Bitmap, width, height);
+        ASSERT_EQ(width, 40);
+        ASSERT_EQ(height, 80);
+        EXPECT_EQ(turned[79 * 40], Distinct(0, 0));  // the top-left corner went to the bottom-left
+        image.Render(nullptr, 60, 30);
+        auto upright = ReadBitmap(image.Bitmap, width, height);
+        ASSERT_EQ(width, 80);
+        ASSERT_EQ(height, 40);
+        for (int y = 0; y < 40; y++)
+            for (int x = 0; x < 80; x++) ASSERT_EQ(upright[y * 80 + x], Distinct(x, y)) << x << "," << y;
+    }
+    // A new picture starts unturned: its first portrait screen turns it counter-clockwise.
+    image.Render(nullptr, 20, 40);
+    image.Release();
+    image.Bitmap = MakeDib(80, 40, Distinct);
+    image.Render(nullptr, 20, 40);
+    EXPECT_EQ(ReadBitmap(image.Bitmap, width, height)[79 * 40], Distinct(0, 0));
+}
+
 }  // namespace

@@ -14,7 +14,10 @@
 namespace {
 
 constexpr const char* kTest = "Backend.WithoutADisplayTheProgramSaysWhyAndEnds";
-constexpr const char* kAdvice = "; set DISPLAY, or GLIMMERDECK_BACKEND=headless for tests\n";
+// With a display named: the desktop's advice. With none (a console): why the console's
+// display device does not serve, which depends on the machine.
+constexpr const char* kAdvice =
+    "; check that DISPLAY or WAYLAND_DISPLAY names a running display, or set GLIMMERDECK_BACKEND=headless for tests\n";
 
 TEST(Backend, WithoutADisplayTheProgramSaysWhyAndEnds) {
     if (ChildArgument()) {  // the runs below: open the screen, report what opened
@@ -27,11 +30,13 @@ TEST(Backend, WithoutADisplayTheProgramSaysWhyAndEnds) {
         int status;
         std::string line;
     } cases[] = {
-        {"env -u DISPLAY SDL_VIDEODRIVER=x11 GLIMMERDECK_BACKEND=sdl", 2,
+        {"env -u WAYLAND_DISPLAY DISPLAY=:9999 SDL_VIDEODRIVER=x11 GLIMMERDECK_BACKEND=sdl", 2,
          std::string("platform_tests: cannot open a display (SDL: x11 not available)") + kAdvice},
-        {"env -u GLIMMERDECK_BACKEND SDL_VIDEODRIVER=dummy", 2,
+        {"env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=KMSDRM GLIMMERDECK_BACKEND=sdl", 2,
+         "platform_tests: cannot open a display (SDL: KMSDRM not available); the console's display device"},
+        {"env -u GLIMMERDECK_BACKEND DISPLAY=:9999 SDL_VIDEODRIVER=dummy", 2,
          std::string("platform_tests: cannot open a display (SDL: its dummy video driver shows nothing)") + kAdvice},
-        {"env GLIMMERDECK_BACKEND= SDL_VIDEODRIVER=offscreen", 2,
+        {"env GLIMMERDECK_BACKEND= DISPLAY=:9999 SDL_VIDEODRIVER=offscreen", 2,
          std::string("platform_tests: cannot open a display (SDL: its offscreen video driver shows nothing)") + kAdvice},
         {"env GLIMMERDECK_BACKEND=wayland", 2, "platform_tests: unknown GLIMMERDECK_BACKEND 'wayland' (sdl or headless)\n"},
         {"env -u DISPLAY SDL_VIDEODRIVER=dummy GLIMMERDECK_BACKEND=headless", 0, "opened 240x320\n"},
@@ -42,7 +47,7 @@ TEST(Backend, WithoutADisplayTheProgramSaysWhyAndEnds) {
         EXPECT_EQ(WEXITSTATUS(child.status), c.status) << c.environment << "\n" << child.output;
         EXPECT_NE(child.output.find("\n" + c.line), std::string::npos) << c.environment << "\n" << child.output;
         if (c.status != 0) {
-            EXPECT_EQ(child.output.find("opened"), std::string::npos) << c.environment;
+            EXPECT_EQ(child.output.find("\nopened "), std::string::npos) << c.environment;
         }
     }
 }

@@ -78,7 +78,15 @@ public:
         if (ms > 0) now_ += ms;
     }
     // Input happens on the virtual clock: now when pushed, at its time when scheduled.
-    void Push(const InputEvent& event) override { queue_.push_back(Stamped(event, now_)); }
+    void Push(const InputEvent& event) override {
+        Follow(event);
+        queue_.push_back(Stamped(event, now_));
+    }
+    // The display comes back as a desktop would bring it: restored, then focused.
+    void Raise() override {
+        if (minimised_) Push(InputEvent{InputEvent::Restored});
+        if (!focused_) Push(InputEvent{InputEvent::FocusIn});
+    }
     // Events of the same time keep the order they were scheduled in.
     void Schedule(const InputEvent& event, int64_t atMs) override {
         scheduled_.emplace(atMs, Stamped(event, atMs));
@@ -86,10 +94,20 @@ public:
     void DropInput() override {
         queue_.clear();
         scheduled_.clear();
+        minimised_ = false;
+        focused_ = true;
     }
     const char* Name() const override { return "headless"; }
 
 private:
+    // What the display window's state will be once the queued events are taken.
+    void Follow(const InputEvent& event) {
+        if (event.type == InputEvent::Minimised || event.type == InputEvent::Restored)
+            minimised_ = event.type == InputEvent::Minimised;
+        if (event.type == InputEvent::FocusIn || event.type == InputEvent::FocusOut)
+            focused_ = event.type == InputEvent::FocusIn;
+    }
+
     static InputEvent Stamped(InputEvent event, int64_t time) {
         if (event.time < 0) event.time = time;
         return event;
@@ -98,6 +116,8 @@ private:
     std::deque<InputEvent> queue_;
     std::multimap<int64_t, InputEvent> scheduled_;
     int64_t now_ = 0;
+    bool minimised_ = false;
+    bool focused_ = true;
 };
 
 }  // namespace

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The real display: one SDL window shows the emulated screen through the window
-// surface (no OpenGL path: the software framebuffer is an order of magnitude faster
-// for our partial updates), and SDL input becomes pen, key and wheel events.
+// The real display: one SDL window shows the emulated screen (SdlPresenter chooses
+// how), follows the display's size, and SDL input becomes pen, key and wheel events.
 #include "backend/Backend.h"
 #include "backend/sdl/SdlKeys.h"
+#include "backend/sdl/SdlPresenter.h"
+#include "backend/sdl/SdlRootWatch.h"
 #include "backend/sdl/SdlVideo.h"
 
 #include <SDL.h>
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -37,11 +39,11 @@ bool RequestedWindowSize(int& width, int& height) {
 }
 
 class SdlBackend final : public Backend {
-    static constexpr size_t kMaxRects = 32;
     static constexpr int64_t kPumpEveryMs = 10;
 
 public:
     ~SdlBackend() override {
+        presenter_.reset();
         if (window_) SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
@@ -54,32 +56,51 @@ public:
         SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
         SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-        // The program takes keys, never text: Xlib's input method need not parse the
-        // locale's compose table (some 20 ms of the start-up). A user's own table stands.
-        setenv("XCOMPOSEFILE", "/dev/null", 0);
         // Without a session bus (a kiosk has none) SDL's input-method probe would make
         // libdbus spawn dbus-launch and a bus daemon; a photo viewer needs no bus, so an
         // address no transport accepts stands in. A session's own bus stands.
         setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
+        // A full-screen window needs no decorations: libdecor would only look for its
+        // plugins and say so on standard error.
+        SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_ALLOW_LIBDECOR, "0");
         if (!StartSdlVideo(whyNot)) return false;
+        const char* driver = SDL_GetCurrentVideoDriver();
+        bool x11 = std::strcmp(driver, "x11") == 0;
 
         // Hidden until the first frame: a process that only hands over to a running
         // instance and ends never flashes a window.
         Uint32 flags = SDL_WINDOW_HIDDEN;
         int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
-        if (!RequestedWindowSize(width_, height_)) {
+        windowed_ = RequestedWindowSize(width_, height_);
+        if (windowed_) {
+            flags |= SDL_WINDOW_RESIZABLE;
+        } else {
             SDL_DisplayMode mode;
             if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return Fail(whyNot);
             width_ = mode.w;
             height_ = mode.h;
             x = y = 0;
-            // A borderless window of the screen's size, not a full-screen request: window
-            // managers stack such a window as full screen, above panels, while SDL's
-            // full-screen path polls the window manager for some 100 ms at the first show.
-            flags |= SDL_WINDOW_BORDERLESS;
+            // The output's real pixels on a scaled (HiDPI) output, not half of them blown up.
+            flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+            // On X11 a borderless window of the screen's size is stacked as full screen,
+            // above panels, while SDL's full-screen path polls the window manager for some
+            // 100 ms at the first show. Where panels take part of the screen (a desktop
+            // shell), and on Wayland and the console, only a full-screen request covers it.
+            if (x11 && !PanelsOnScreen()) {
+                flags |= SDL_WINDOW_BORDERLESS;
+            } else {
+                flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+            }
         }
         window_ = SDL_CreateWindow("Glimmerdeck", x, y, width_, height_, flags);
         if (!window_) return Fail(whyNot);
+        presenter_ = ChoosePresenter(window_, whyNot, std::getenv("GLIMMERDECK_PRESENT"));
+        if (!presenter_) return false;
+        DisplayLog(4, "Present path: %s, %s video driver", presenter_->Name().c_str(), driver);
+        PixelSize(width_, height_);
+        int rootWidth = 0, rootHeight = 0;
+        if (!windowed_ && (flags & SDL_WINDOW_BORDERLESS) && WatchRootSize(window_, rootWidth, rootHeight))
+            followRoot_ = rootWidth == width_ && rootHeight == height_;
         wakeType_ = SDL_RegisterEvents(1);
         SDL_StopTextInput();
         start_ = SDL_GetTicks64();
@@ -89,56 +110,29 @@ public:
     bool Open(ScreenSurface& surface) override {
         surface.width = width_;
         surface.height = height_;
-        surface.pixels = nullptr;
-        surface.stride = 0;
-        // The screen lives in the window surface itself when their formats agree: one
-        // screen-sized block and one copy per present fewer.
-        SDL_Surface* target = SDL_GetWindowSurface(window_);
-        if (target && target->w == width_ && target->h == height_ &&
-            target->format->format == SDL_PIXELFORMAT_RGB888 && !SDL_MUSTLOCK(target)) {
-            surface.pixels = static_cast<uint32_t*>(target->pixels);
-            surface.stride = target->pitch;
-            shared_ = target->pixels;
-        }
-        return true;
+        return presenter_->Open(surface);
     }
 
-    void Present(const ScreenSurface& given, const ScreenRect* rects, int count) override {
-        ScreenSurface screen = given;
+    bool Resize(ScreenSurface& surface) override {
+        screen_ = ScreenSurface{};  // its memory goes now; the layer presents the new screen whole
+        width_ = surface.width;
+        height_ = surface.height;
+        return presenter_->Open(surface);
+    }
+
+    void Present(const ScreenSurface& screen, const ScreenRect* rects, int count) override {
         screen_ = screen;
         if (!screen.pixels || count <= 0) return;
         if (!shown_) {
             SDL_ShowWindow(window_);
             shown_ = true;
         }
-        if (shared_ && screen.pixels == shared_) {
-            // Drawn in place. SDL refuses the update once the window changed size, and the
-            // next SDL_GetWindowSurface frees this memory: the screen moves out first.
-            if (PresentInPlace(screen, rects, count)) return;
-            screen = DetachScreenPixels();
-            if (!screen.pixels) return;
-            shared_ = nullptr;
-            screen_ = screen;
-        }
-        SDL_Surface* target = SDL_GetWindowSurface(window_);
-        if (!target) return;
-        if (target->w != screen.width || target->h != screen.height) {
-            PresentScaled(screen, target);
-            return;
-        }
-        if (!CollectUpdates(screen, rects, count)) return;
-        if (target->format->format == SDL_PIXELFORMAT_RGB888 && !SDL_MUSTLOCK(target)) {
-            for (const SDL_Rect& r : updates_) CopyRows(screen, target, r);
-        } else {
-            SDL_Surface* source = Wrap(screen);
-            if (!source) return;
-            for (SDL_Rect r : updates_) {
-                SDL_Rect to = r;
-                SDL_BlitSurface(source, &r, target, &to);
-            }
-            SDL_FreeSurface(source);
-        }
-        SDL_UpdateWindowSurfaceRects(window_, updates_.data(), static_cast<int>(updates_.size()));
+        if (presenter_->Present(screen, rects, count) || presentFailed_) return;
+        // Said once: the next frames fail the same way.
+        presentFailed_ = true;
+        DisplayLog(16, "Present failed: %s", SDL_GetError());
+        std::fprintf(stderr, "glimmerdeck: the display does not take the pictures (%s, SDL: %s)\n",
+                     presenter_->Name().c_str(), SDL_GetError());
     }
 
     bool WaitEvent(InputEvent& event, int64_t deadlineMs) override {
@@ -190,7 +184,11 @@ public:
     void SetTitle(const char* utf8) override { SDL_SetWindowTitle(window_, utf8 ? utf8 : ""); }
 
     void Raise() override {
-        if (shown_) SDL_RaiseWindow(window_);
+        if (!shown_) return;
+        Uint32 flags = SDL_GetWindowFlags(window_);
+        if (!(flags & SDL_WINDOW_SHOWN)) SDL_ShowWindow(window_);
+        if (flags & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(window_);
+        SDL_RaiseWindow(window_);
     }
 
     // Thread-safe: the single-instance channel pushes from its own thread.
@@ -220,70 +218,18 @@ private:
         return false;
     }
 
-    // The changed rectangles, clipped to the screen, in updates_; false when none is left.
-    bool CollectUpdates(const ScreenSurface& screen, const ScreenRect* rects, int count) {
-        updates_.clear();
-        for (int i = 0; i < count; ++i) {
-            SDL_Rect r;
-            if (!Clip(rects[i], screen, r)) continue;
-            updates_.push_back(r);
-        }
-        if (updates_.empty()) return false;
-        // Each rectangle is one image transfer to the display server; past a few dozen
-        // (a dissolve's grid of cells) one transfer of their bounding box is cheaper.
-        if (updates_.size() > kMaxRects) {
-            SDL_Rect box = updates_[0];
-            for (const SDL_Rect& r : updates_) SDL_UnionRect(&box, &r, &box);
-            updates_.assign(1, box);
-        }
-        return true;
+    // Panels or docks keep part of the screen for themselves (their struts).
+    static bool PanelsOnScreen() {
+        SDL_Rect all, usable;
+        if (SDL_GetDisplayBounds(0, &all) != 0 || SDL_GetDisplayUsableBounds(0, &usable) != 0) return false;
+        return !SDL_RectEquals(&all, &usable);
     }
 
-    // Shows rectangles of a screen drawn straight into the window surface; false when SDL
-    // no longer takes that surface.
-    bool PresentInPlace(const ScreenSurface& screen, const ScreenRect* rects, int count) {
-        if (!CollectUpdates(screen, rects, count)) return true;
-        return SDL_UpdateWindowSurfaceRects(window_, updates_.data(), static_cast<int>(updates_.size())) == 0;
-    }
-
-    static bool Clip(const ScreenRect& in, const ScreenSurface& screen, SDL_Rect& out) {
-        int left = std::max(in.x, 0), top = std::max(in.y, 0);
-        int right = std::min(in.x + in.width, screen.width), bottom = std::min(in.y + in.height, screen.height);
-        if (right <= left || bottom <= top) return false;
-        out = SDL_Rect{left, top, right - left, bottom - top};
-        return true;
-    }
-
-    static void CopyRows(const ScreenSurface& screen, SDL_Surface* target, const SDL_Rect& r) {
-        const auto* from = reinterpret_cast<const uint8_t*>(screen.pixels) +
-                           static_cast<size_t>(r.y) * screen.stride + static_cast<size_t>(r.x) * 4;
-        auto* to = static_cast<uint8_t*>(target->pixels) + static_cast<size_t>(r.y) * target->pitch +
-                   static_cast<size_t>(r.x) * 4;
-        size_t bytes = static_cast<size_t>(r.w) * 4;
-        if (r.x == 0 && r.w == screen.width && screen.stride == target->pitch) {
-            std::memcpy(to, from, static_cast<size_t>(screen.stride) * r.h);  // one block
-            return;
-        }
-        for (int row = 0; row < r.h; ++row) {
-            std::memcpy(to, from, bytes);
-            from += screen.stride;
-            to += target->pitch;
-        }
-    }
-
-    static SDL_Surface* Wrap(const ScreenSurface& screen) {
-        return SDL_CreateRGBSurfaceWithFormatFrom(screen.pixels, screen.width, screen.height, 32, screen.stride,
-                                                  SDL_PIXELFORMAT_RGB888);
-    }
-
-    // The window no longer has the screen's size (a window manager resized it): show the
-    // whole screen scaled to the window.
-    void PresentScaled(const ScreenSurface& screen, SDL_Surface* target) {
-        SDL_Surface* source = Wrap(screen);
-        if (!source) return;
-        SDL_BlitScaled(source, nullptr, target, nullptr);
-        SDL_FreeSurface(source);
-        SDL_UpdateWindowSurface(window_);
+    // The window's size in pixels (more than its size on a scaled output).
+    void PixelSize(int& width, int& height) {
+        int w = 0, h = 0;
+        SDL_GetWindowSizeInPixels(window_, &w, &h);
+        if (w > 0 && h > 0) width = w, height = h;
     }
 
     void PresentAll() {
@@ -348,6 +294,18 @@ private:
     };
 
     bool TranslateWindowEvent(Uint8 what, InputEvent& event) {
+        if (what == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            // The screen takes the window's new size (a turned or resized display, a
+            // window the user resized); until then the screen is shown scaled.
+            int w = width_, h = height_;
+            PixelSize(w, h);
+            if (w != width_ || h != height_) {
+                event.type = InputEvent::Resized;
+                event.x = w;
+                event.y = h;
+                return true;
+            }
+        }
         for (const WindowEventMeaning& meaning : kWindowEvents) {
             if (meaning.sdl != what) continue;
             if (meaning.present) PresentAll();
@@ -399,6 +357,15 @@ private:
             return true;
         case SDL_WINDOWEVENT:
             return TranslateWindowEvent(e.window.event, event);
+        case SDL_SYSWMEVENT: {
+            int w, h;
+            if (followRoot_ && RootSizeChanged(e, w, h) && (w != width_ || h != height_)) {
+                // The window follows the X screen; its size change then resizes the screen.
+                SDL_SetWindowPosition(window_, 0, 0);
+                SDL_SetWindowSize(window_, w, h);
+            }
+            return false;
+        }
         default:
             return false;  // the wake-up event only interrupts the wait; the queue holds the news
         }
@@ -410,10 +377,12 @@ private:
     Uint64 start_ = 0;
     Uint32 wakeType_ = 0;
     ScreenSurface screen_;
-    std::vector<SDL_Rect> updates_;
     std::mutex queueMutex_;
     std::deque<InputEvent> queue_;
-    const void* shared_ = nullptr;  // the window surface's pixels while the screen lives there
+    std::unique_ptr<SdlPresenter> presenter_;
+    bool windowed_ = false;     // a window of GLIMMERDECK_SCREEN's size
+    bool followRoot_ = false;   // the borderless window takes the X screen's new sizes
+    bool presentFailed_ = false;
     bool shown_ = false;
     bool fingerDown_ = false;
     SDL_FingerID finger_ = 0;
@@ -425,7 +394,7 @@ Backend* CreateSdlBackend(std::string* whyNot) {
     auto* backend = new SdlBackend;
     std::string reason;
     if (!backend->Start(reason)) {
-        if (whyNot) *whyNot = reason;
+        if (whyNot) *whyNot = "(" + reason + "); " + NoDisplayAdvice();
         delete backend;
         return nullptr;
     }

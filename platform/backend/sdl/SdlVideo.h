@@ -11,4 +11,8 @@ namespace platform {
 // opens.
 bool StartSdlVideo(std::string& whyNot);
 
+// What the user can do when no display opened, for where the user is: a desktop
+// session whose display is gone, or a console whose display device cannot be opened.
+std::string NoDisplayAdvice();
+
 }  // namespace platform

@@ -41,6 +41,8 @@ void PushWheel(int delta);
 // restored, as when the user turns to another program and back.
 void PushDisplayFocus(bool focused);
 void PushDisplayMinimised(bool minimised);
+// The display takes a new size in pixels (the device turned, the window was resized).
+void PushDisplaySize(int width, int height);
 
 // Input that arrives when the virtual clock reaches atMs (milliseconds on VirtualTime's
 // clock; a time already past arrives at once). A loop waiting for messages runs the clock
