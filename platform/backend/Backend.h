@@ -61,6 +61,8 @@ public:
     virtual int64_t Now() = 0;
     // Blocks the thread for ms (the headless clock just advances).
     virtual void Sleep(int64_t ms) = 0;
+    // Pixels per inch of the display the screen is on; 0 when not known.
+    virtual int Dpi() { return 0; }
     // The display window's title (UTF-8) and bringing it to the front.
     virtual void SetTitle(const char* utf8) {}
     virtual void Raise() {}

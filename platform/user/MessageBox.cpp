@@ -4,6 +4,7 @@
 // standard error instead and returns at once.
 #include "backend/Backend.h"
 #include "gdi/Font.h"
+#include "gdi/TextLayout.h"
 #include "kernel/NarrowText.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
@@ -35,9 +36,7 @@ struct Box {
 int TextWidth(const std::u16string& text) {
     Font* font = Font::Ui();
     if (!font) return int(text.size()) * 7;  // no font: nothing is drawn anyway
-    int width = 0;
-    for (char32_t c : CodePoints(text.data(), int(text.size()))) width += font->GlyphOf(c).advance;
-    return width;
+    return LayOutLine(*font, text.data(), int(text.size())).width;
 }
 
 // Breaks the text at spaces (and inside words that are too long) into lines of at most width.
