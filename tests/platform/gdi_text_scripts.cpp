@@ -3,6 +3,7 @@
 // right-to-left text reads from the right, and the measured width is the drawn width.
 #include "gdi/Font.h"
 #include "gdi/TextLayout.h"
+#include "gdi/UiScale.h"
 #include "gdi_helpers.h"
 
 #include <algorithm>
@@ -178,4 +179,46 @@ TEST(GdiTextScripts, CharactersNoFontHasShowOneBoxEachAndBadBytesTheReplacement)
     const auto& bad = platform::LayOutLine(font, badByte.data(), 3);
     EXPECT_EQ(bad.width, platform::LayOutLine(font, replaced.data(), 3).width);
     for (const auto& g : platform::LayOutLine(font, badByte.data(), 3).glyphs) EXPECT_FALSE(g.missing);
+}
+
+TEST(UiScale, FollowsTheSettingElseTheDisplaysDensityAndSize) {
+    struct Case {
+        const char* setting;
+        int dpi, width, height;
+        int scale;
+    } cases[] = {
+        {nullptr, 0, 240, 320, 1},       {nullptr, 0, 320, 240, 1},      {nullptr, 96, 1920, 1080, 1},
+        {nullptr, 0, 1920, 1080, 1},     {nullptr, 0, 2560, 1440, 1},    {nullptr, 163, 3840, 2160, 2},
+        {nullptr, 137, 3840, 2160, 2},   {nullptr, 0, 3840, 2160, 2},    {nullptr, 0, 2160, 3840, 2},
+        {nullptr, 192, 1920, 1080, 2},   {nullptr, 288, 2880, 1800, 3},  {nullptr, 0, 7680, 4320, 4},
+        {nullptr, 100000, 1920, 1080, 1}, {"3", 96, 1920, 1080, 3},      {"1", 163, 3840, 2160, 1},
+        {"0", 0, 3840, 2160, 2},         {"9", 0, 240, 320, 1},          {"2x", 0, 240, 320, 1},
+        {"", 0, 240, 320, 1},            {"-2", 0, 240, 320, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.setting ? c.setting : "unset") + " " + std::to_string(c.dpi) + " " +
+                     std::to_string(c.width) + "x" + std::to_string(c.height));
+        EXPECT_EQ(platform::UiScaleFor(c.setting, c.dpi, c.width, c.height), c.scale);
+    }
+}
+
+TEST(UiScale, TextAndTheReportedDensityGrowWithIt) {
+    int lineHeight = 0, width = 0;
+    for (int scale : {1, 2, 3}) {
+        SCOPED_TRACE(scale);
+        testing_hooks::SetUiScale(scale);
+        EXPECT_EQ(GetDeviceCaps(nullptr, LOGPIXELSY), 96 * scale);
+        SIZE size{};
+        HDC dc = GetDC(nullptr);
+        ASSERT_TRUE(GetTextExtentPoint32W(dc, u"Ferien 写真", 9, &size));
+        ReleaseDC(nullptr, dc);
+        if (scale == 1) {
+            lineHeight = size.cy;
+            width = size.cx;
+        }
+        EXPECT_NEAR(size.cy, lineHeight * scale, scale);
+        EXPECT_NEAR(size.cx, width * scale, 2 * scale);
+    }
+    testing_hooks::SetUiScale(0);
+    EXPECT_EQ(GetDeviceCaps(nullptr, LOGPIXELSY), 96);  // the headless 240x320 screen
 }
