@@ -27,41 +27,46 @@ int LengthOf(LPCWSTR text, int count) {
     return count;
 }
 
-// The glyphs' ink (coverage) and colour glyphs (premultiplied) on canvases of the visible
-// part of the line; (penX, baseline) is the line's start on them.
+// The glyphs' ink (coverage) or colour glyphs (premultiplied) on a canvas of the visible
+// part of the line.
 struct Canvas {
     pixman_image_t* image = nullptr;
+    uint8_t* bits = nullptr;
     int width = 0, height = 0, stride = 0;
 };
-
-void Put(const Glyph& g, int64_t x, int64_t y, Canvas& ink, Canvas& colour) {
-    for (int gy = 0; gy < g.height; ++gy) {
-        const int64_t my = y - g.top + gy;
-        if (my < 0 || my >= ink.height) continue;
-        for (int gx = 0; gx < g.width; ++gx) {
-            const int64_t mx = x + g.left + gx;
-            if (mx < 0 || mx >= ink.width) continue;
-            const size_t at = static_cast<size_t>(gy) * g.width + gx;
-            if (g.color.empty()) {
-                auto* bits = reinterpret_cast<uint8_t*>(pixman_image_get_data(ink.image));
-                uint8_t& m = bits[my * ink.stride + mx];
-                m = static_cast<uint8_t>(std::min(255, m + g.coverage[at]));
-            } else if (colour.image) {
-                auto* row = reinterpret_cast<uint32_t*>(
-                    reinterpret_cast<uint8_t*>(pixman_image_get_data(colour.image)) + my * colour.stride);
-                row[mx] = g.color[at];
-            }
-        }
-    }
-}
 
 Canvas NewCanvas(pixman_format_code_t format, int width, int height) {
     Canvas c;
     c.image = pixman_image_create_bits(format, width, height, nullptr, 0);
     c.width = width;
     c.height = height;
-    if (c.image) c.stride = pixman_image_get_stride(c.image);
+    if (c.image) {
+        c.stride = pixman_image_get_stride(c.image);
+        c.bits = reinterpret_cast<uint8_t*>(pixman_image_get_data(c.image));
+    }
     return c;
+}
+
+// Puts glyph g with its pen position at (x, baseline y) of the canvases.
+void Put(const Glyph& g, int64_t x, int64_t y, Canvas& ink, Canvas& colour) {
+    const bool coloured = !g.color.empty();
+    if (coloured && !colour.image) return;
+    // Only the glyph's rows and columns that lie on the canvas.
+    const int64_t left = x + g.left, top = y - g.top;
+    const int x0 = static_cast<int>(std::clamp<int64_t>(-left, 0, g.width));
+    const int y0 = static_cast<int>(std::clamp<int64_t>(-top, 0, g.height));
+    const int x1 = static_cast<int>(std::clamp<int64_t>(ink.width - left, 0, g.width));
+    const int y1 = static_cast<int>(std::clamp<int64_t>(ink.height - top, 0, g.height));
+    for (int gy = y0; gy < y1; ++gy) {
+        const size_t from = static_cast<size_t>(gy) * g.width;
+        if (coloured) {
+            auto* row = reinterpret_cast<uint32_t*>(colour.bits + (top + gy) * colour.stride) + left;
+            for (int gx = x0; gx < x1; ++gx) row[gx] = g.color[from + gx];
+        } else {
+            uint8_t* row = ink.bits + (top + gy) * ink.stride + left;
+            for (int gx = x0; gx < x1; ++gx) row[gx] = static_cast<uint8_t>(std::min(255, row[gx] + g.coverage[from + gx]));
+        }
+    }
 }
 
 void Composite(pixman_image_t* source, pixman_image_t* mask, pixman_image_t* target, const pixman_box32_t* e,

@@ -219,11 +219,11 @@ FontFace* Font::FaceOf(const std::string& file, int index) {
 }
 
 FontFace* Font::FaceFor(char32_t codePoint) {
-    if (primary_->Has(codePoint)) return primary_;
     auto found = byCharacter_.find(codePoint);
     if (found != byCharacter_.end()) return found->second;
-    FontFace* chosen = nullptr;
+    FontFace* chosen = primary_->Has(codePoint) ? primary_ : nullptr;
     for (const FontFile& file : Fallbacks().files) {
+        if (chosen) break;
         if (!FcCharSetHasChar(file.characters, codePoint)) continue;
         FontFace* face = FaceOf(file.path, file.index);
         if (face && face->Has(codePoint)) {

@@ -198,10 +198,12 @@ const TextLine& LayOutLine(Font& font, const char16_t* text, int count) {
         }
     };
     static auto* lines = new std::unordered_map<Key, TextLine, KeyHash>;  // lives to process exit
-    // Glyphs and lines are dropped together: a kept line points at its glyphs.
-    if (lines->size() >= kMaxCachedLines || font.CachedGlyphs() >= kMaxCachedGlyphs) {
+    // A kept line points at its glyphs: glyphs go only with the lines.
+    if (font.CachedGlyphs() >= kMaxCachedGlyphs) {
         lines->clear();
         font.ForgetGlyphs();
+    } else if (lines->size() >= kMaxCachedLines) {
+        lines->clear();
     }
     Key key{&font, std::u16string(text, static_cast<size_t>(std::max(count, 0)))};
     auto found = lines->find(key);
