@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // A chooser row of 60 characters: Latin only (the yardstick) against a name mixing eight
 // scripts that needs fallback fonts, shaping and right-to-left runs. "First" draws a name
-// not drawn before (as the first paint of a folder does), "again" one drawn already (as
+// not drawn before, whose last word is new and the others are shared with names drawn
+// before (as in a folder's listing: IMG_0001, IMG_0002); "again" one drawn already (as
 // every later paint and scroll does). bench/gdi/text_ratio.sh prints the ratios.
 #include "platform/windows.h"
 

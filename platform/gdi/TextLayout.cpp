@@ -14,9 +14,10 @@
 namespace platform {
 namespace {
 
-// File names may bring any script; past this many glyphs or lines the caches start again.
+// File names may bring any script; past this many glyphs, lines or runs the caches start again.
 constexpr size_t kMaxCachedGlyphs = 4096;
 constexpr size_t kMaxCachedLines = 1024;
+constexpr size_t kMaxCachedRuns = 4096;
 
 struct Run {
     int start;
@@ -134,17 +135,45 @@ void ToVisualOrder(std::vector<Run>& runs) {
     }
 }
 
-void Shape(Font& font, const std::vector<char32_t>& text, const Run& run, hb_buffer_t* buffer, double& pen,
-           TextLine& line) {
-    if (!run.face) {
-        for (int i = 0; i < run.length; ++i) {
-            line.glyphs.push_back({&font.MissingBox(), static_cast<int>(std::lround(pen)), 0, run.start + i, true});
-            pen += font.MissingAdvance();
-        }
-        return;
+// A run as the shaper gave it: glyphs left to right, in the shaper's units.
+struct ShapedGlyph {
+    uint32_t id;
+    int cluster;  // code point index from the run's start
+    int advance, xOffset, yOffset;
+};
+
+// The same run text in the same font, script and direction comes out the same: names of a
+// folder share words, and a run is shaped once for all of them. The characters around the
+// run are part of the key, since joining looks at them.
+struct RunKey {
+    const FontFace* face;
+    hb_script_t script;
+    int level;
+    char32_t before, after;
+    std::u32string text;
+    bool operator==(const RunKey& o) const {
+        return face == o.face && script == o.script && level == o.level && before == o.before && after == o.after &&
+               text == o.text;
     }
+};
+struct RunKeyHash {
+    size_t operator()(const RunKey& k) const {
+        return std::hash<std::u32string>()(k.text) ^ (std::hash<const void*>()(k.face) * 31 + k.level + k.script);
+    }
+};
+
+const std::vector<ShapedGlyph>& ShapedRun(const std::vector<char32_t>& text, const Run& run) {
+    static auto* shaped = new std::unordered_map<RunKey, std::vector<ShapedGlyph>, RunKeyHash>;  // lives to exit
+    static hb_buffer_t* buffer = hb_buffer_create();  // reused: one thread draws
+    const size_t end = static_cast<size_t>(run.start + run.length);
+    RunKey key{run.face, run.script, run.level, run.start > 0 ? text[run.start - 1] : 0,
+               end < text.size() ? text[end] : 0, std::u32string(text.begin() + run.start, text.begin() + end)};
+    auto found = shaped->find(key);
+    if (found != shaped->end()) return found->second;
+    if (shaped->size() >= kMaxCachedRuns) shaped->clear();
+
     hb_buffer_clear_contents(buffer);
-    // The whole line is context, so that letters join across a change of font or level.
+    // The line around the run is context, so that letters join across a change of font or level.
     hb_buffer_add_utf32(buffer, reinterpret_cast<const uint32_t*>(text.data()), static_cast<int>(text.size()),
                         static_cast<unsigned>(run.start), run.length);
     hb_buffer_set_direction(buffer, run.level % 2 ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
@@ -154,16 +183,31 @@ void Shape(Font& font, const std::vector<char32_t>& text, const Run& run, hb_buf
     unsigned count = 0;
     const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
     const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
+    std::vector<ShapedGlyph> glyphs(count);
+    for (unsigned i = 0; i < count; ++i)
+        glyphs[i] = {infos[i].codepoint, static_cast<int>(infos[i].cluster) - run.start, positions[i].x_advance,
+                     positions[i].x_offset, positions[i].y_offset};
+    return shaped->emplace(std::move(key), std::move(glyphs)).first->second;
+}
+
+void Shape(Font& font, const std::vector<char32_t>& text, const Run& run, double& pen, TextLine& line) {
+    if (!run.face) {
+        for (int i = 0; i < run.length; ++i) {
+            line.glyphs.push_back({&font.MissingBox(), static_cast<int>(std::lround(pen)), 0, run.start + i, true});
+            pen += font.MissingAdvance();
+        }
+        return;
+    }
     const double unit = run.face->Scale() / 64.0;
-    for (unsigned i = 0; i < count; ++i) {
+    for (const ShapedGlyph& shaped : ShapedRun(text, run)) {
         PlacedGlyph placed;
-        placed.character = static_cast<int>(infos[i].cluster);
-        placed.missing = infos[i].codepoint == 0;
-        placed.glyph = placed.missing ? &font.MissingBox() : &run.face->GlyphAt(infos[i].codepoint);
-        placed.x = static_cast<int>(std::lround(pen + positions[i].x_offset * unit));
-        placed.y = static_cast<int>(std::lround(positions[i].y_offset * unit));
+        placed.character = run.start + shaped.cluster;
+        placed.missing = shaped.id == 0;
+        placed.glyph = placed.missing ? &font.MissingBox() : &run.face->GlyphAt(shaped.id);
+        placed.x = static_cast<int>(std::lround(pen + shaped.xOffset * unit));
+        placed.y = static_cast<int>(std::lround(shaped.yOffset * unit));
         line.glyphs.push_back(placed);
-        pen += placed.missing ? font.MissingAdvance() : positions[i].x_advance * unit;
+        pen += placed.missing ? font.MissingAdvance() : shaped.advance * unit;
     }
 }
 
@@ -173,10 +217,9 @@ TextLine Build(Font& font, const char16_t* text, int count) {
     if (characters.empty()) return line;
     std::vector<Run> runs = RunsOf(font, characters, LevelsOf(characters));
     ToVisualOrder(runs);
-    static hb_buffer_t* buffer = hb_buffer_create();  // reused: one thread draws
     double pen = 0;
     for (const Run& run : runs) {
-        Shape(font, characters, run, buffer, pen, line);
+        Shape(font, characters, run, pen, line);
         if (pen > kMaxLineWidth) break;
     }
     line.width = static_cast<int>(std::min<double>(std::lround(pen), kMaxLineWidth));
