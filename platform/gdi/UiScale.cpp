@@ -34,10 +34,13 @@ int UiScaleFor(const char* setting, int dpi, int width, int height) {
 
 int UiScale() {
     if (forcedScale) return forcedScale;
-    static const int scale = [] {
-        Screen& screen = Screen::Get();
-        return UiScaleFor(std::getenv("GLIMMERDECK_SCALE"), CurrentBackend().Dpi(), screen.Width(), screen.Height());
-    }();
+    static int scale = 0;
+    if (scale) return scale;
+    // Text drawn into bitmaps before any window exists must not open the display: until it
+    // is open only the setting counts, and nothing is decided for good.
+    Screen* screen = Screen::IfOpen();
+    if (!screen) return UiScaleFor(std::getenv("GLIMMERDECK_SCALE"), 0, 0, 0);
+    scale = UiScaleFor(std::getenv("GLIMMERDECK_SCALE"), CurrentBackend().Dpi(), screen->Width(), screen->Height());
     return scale;
 }
 

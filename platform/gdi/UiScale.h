@@ -12,7 +12,7 @@ namespace platform {
 int UiScaleFor(const char* setting, int dpi, int width, int height);
 constexpr int kMaxUiScale = 8;
 
-// The factor of this process, decided when first asked (the display opens then).
+// The factor of this process, decided when first asked once the display is open.
 int UiScale();
 
 }  // namespace platform
