@@ -104,8 +104,8 @@ int DrawTextW(HDC handle, LPCWSTR text, int count, LPRECT rect, UINT format) {
     int64_t x = rect->left;
     if (format & DT_CENTER)
         x += (boxWidth - width) / 2;
-    else if (format & DT_RIGHT)
-        x += boxWidth - width;
+    else if ((format & DT_RIGHT) || (laid.rightToLeft && width > boxWidth))
+        x += boxWidth - width;  // a right-to-left line too long for the box keeps its start in view
     int64_t y = rect->top;
     if ((format & DT_VCENTER) && (format & DT_SINGLELINE)) y += (boxHeight - height) / 2;
 

@@ -58,7 +58,8 @@ std::vector<char32_t> CodePointsOf(const char16_t* text, int count) {
 
 // Embedding levels of the paragraph, its direction taken from its first strong character;
 // trailing white space goes back to the paragraph's level.
-std::vector<FriBidiLevel> LevelsOf(const std::vector<char32_t>& text) {
+std::vector<FriBidiLevel> LevelsOf(const std::vector<char32_t>& text, bool& rightToLeft) {
+    rightToLeft = false;
     const auto length = static_cast<FriBidiStrIndex>(text.size());
     std::vector<FriBidiLevel> levels(text.size(), 0);
     const auto* chars = reinterpret_cast<const FriBidiChar*>(text.data());
@@ -75,6 +76,7 @@ std::vector<FriBidiLevel> LevelsOf(const std::vector<char32_t>& text) {
         return levels;
     }
     const FriBidiLevel base = FRIBIDI_DIR_TO_LEVEL(direction);
+    rightToLeft = base % 2 == 1;
     for (size_t i = text.size(); i > 0 && FRIBIDI_IS_EXPLICIT_OR_BN_OR_WS(types[i - 1]); --i) levels[i - 1] = base;
     return levels;
 }
@@ -215,7 +217,7 @@ TextLine Build(Font& font, const char16_t* text, int count) {
     TextLine line;
     const std::vector<char32_t> characters = CodePointsOf(text, count);
     if (characters.empty()) return line;
-    std::vector<Run> runs = RunsOf(font, characters, LevelsOf(characters));
+    std::vector<Run> runs = RunsOf(font, characters, LevelsOf(characters, line.rightToLeft));
     ToVisualOrder(runs);
     double pen = 0;
     for (const Run& run : runs) {

@@ -20,6 +20,7 @@ struct PlacedGlyph {
 struct TextLine {
     std::vector<PlacedGlyph> glyphs;  // left to right
     int width = 0;
+    bool rightToLeft = false;  // the paragraph's direction, from its first strong character
 };
 
 // Lines longer than this many pixels, or code points, are cut: nothing past could be seen.

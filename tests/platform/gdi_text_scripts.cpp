@@ -135,6 +135,22 @@ TEST(GdiTextScripts, RightToLeftNamesReadFromTheRight) {
     DrawTextW(s.dc(), word.data(), -1, &r, DT_SINGLELINE);
     const Ink whole = InkOf(s);
     EXPECT_NEAR(whole.right, size.cx - (platform::LayOutLine(font, u"ת", 1).width - firstLetter.right), 1);
+
+    // Left aligned, a right-to-left name too long for its box is drawn as right aligned, so
+    // that its start stays in view; one that fits stays at the left.
+    auto drawn = [&](const std::u16string& text, UINT align) {
+        s.Fill([](int, int) { return kWhite; });
+        RECT narrow = {10, 0, 60, 20};
+        DrawTextW(s.dc(), text.data(), -1, &narrow, DT_SINGLELINE | align);
+        std::vector<DWORD> pixels;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 200; ++x) pixels.push_back(s.Get(x, y));
+        return pixels;
+    };
+    const std::u16string longName = u"תמונות מהטיול הגדול לים המלח 2024", shortName = u"ים";
+    EXPECT_EQ(drawn(longName, DT_LEFT), drawn(longName, DT_RIGHT));
+    EXPECT_NE(drawn(shortName, DT_LEFT), drawn(shortName, DT_RIGHT));
+    EXPECT_NE(drawn(u"Photos from the long trip", DT_LEFT), drawn(u"Photos from the long trip", DT_RIGHT));
 }
 
 TEST(GdiTextScripts, MeasuredWidthIsTheDrawnWidthSoCentringHolds) {
