@@ -64,7 +64,8 @@ void Put(const Glyph& g, int64_t x, int64_t y, Canvas& ink, Canvas& colour) {
             for (int gx = x0; gx < x1; ++gx) row[gx] = g.color[from + gx];
         } else {
             uint8_t* row = ink.bits + (top + gy) * ink.stride + left;
-            for (int gx = x0; gx < x1; ++gx) row[gx] = static_cast<uint8_t>(std::min(255, row[gx] + g.coverage[from + gx]));
+            for (int gx = x0; gx < x1; ++gx)
+                row[gx] = static_cast<uint8_t>(std::min(255, row[gx] + g.coverage[from + gx]));
         }
     }
 }

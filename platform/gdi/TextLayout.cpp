@@ -39,7 +39,8 @@ bool ExtendsPrevious(hb_unicode_funcs_t* unicode, char32_t c) {
         case HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK:
         case HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK:
         case HB_UNICODE_GENERAL_CATEGORY_FORMAT: return true;
-        default: return (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0x1F3FB && c <= 0x1F3FF) || (c >= 0xE0100 && c <= 0xE01EF);
+        default:  // variation selectors and skin-tone modifiers
+            return (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0x1F3FB && c <= 0x1F3FF) || (c >= 0xE0100 && c <= 0xE01EF);
     }
 }
 
@@ -66,7 +67,8 @@ std::vector<FriBidiLevel> LevelsOf(const std::vector<char32_t>& text, bool& righ
     std::vector<FriBidiCharType> types(text.size());
     fribidi_get_bidi_types(chars, length, types.data());
     bool anyRightToLeft = false;
-    for (FriBidiCharType t : types) anyRightToLeft |= FRIBIDI_IS_RTL(t) || FRIBIDI_IS_EXPLICIT(t) || FRIBIDI_IS_ISOLATE(t);
+    for (FriBidiCharType t : types)
+        anyRightToLeft |= FRIBIDI_IS_RTL(t) || FRIBIDI_IS_EXPLICIT(t) || FRIBIDI_IS_ISOLATE(t);
     if (!anyRightToLeft) return levels;  // all left to right: level 0 throughout
     std::vector<FriBidiBracketType> brackets(text.size());
     fribidi_get_bracket_types(chars, length, types.data(), brackets.data());
