@@ -50,7 +50,7 @@ Canvas NewCanvas(pixman_format_code_t format, int width, int height) {
 // Puts glyph g with its pen position at (x, baseline y) of the canvases.
 void Put(const Glyph& g, int64_t x, int64_t y, Canvas& ink, Canvas& colour) {
     const bool coloured = !g.color.empty();
-    if (coloured && !colour.image) return;
+    if (!(coloured ? colour.bits : ink.bits)) return;
     // Only the glyph's rows and columns that lie on the canvas.
     const int64_t left = x + g.left, top = y - g.top;
     const int x0 = static_cast<int>(std::clamp<int64_t>(-left, 0, g.width));
@@ -60,12 +60,12 @@ void Put(const Glyph& g, int64_t x, int64_t y, Canvas& ink, Canvas& colour) {
     for (int gy = y0; gy < y1; ++gy) {
         const size_t from = static_cast<size_t>(gy) * g.width;
         if (coloured) {
-            auto* row = reinterpret_cast<uint32_t*>(colour.bits + (top + gy) * colour.stride) + left;
-            for (int gx = x0; gx < x1; ++gx) row[gx] = g.color[from + gx];
+            auto* row = reinterpret_cast<uint32_t*>(colour.bits + (top + gy) * colour.stride);
+            for (int gx = x0; gx < x1; ++gx) row[left + gx] = g.color[from + gx];
         } else {
-            uint8_t* row = ink.bits + (top + gy) * ink.stride + left;
+            uint8_t* row = ink.bits + (top + gy) * ink.stride;
             for (int gx = x0; gx < x1; ++gx)
-                row[gx] = static_cast<uint8_t>(std::min(255, row[gx] + g.coverage[from + gx]));
+                row[left + gx] = static_cast<uint8_t>(std::min(255, row[left + gx] + g.coverage[from + gx]));
         }
     }
 }
