@@ -100,6 +100,18 @@ std::vector<Bytes> EncodingSeeds() {
     };
 }
 
+// Names in many scripts, right-to-left with digits, marks, emoji and bytes that are not UTF-8.
+std::vector<Bytes> TextSeeds() {
+    std::vector<Bytes> seeds = EncodingSeeds();
+    for (const char* name : {"\xe5\x86\x99\xe7\x9c\x9f 2024", "\xd7\xaa\xd7\x9e\xd7\x95\xd7\xa0\xd7\x94 (1).jpg",
+                             "\xd8\xb5\xd9\x88\xd8\xb1 abc", "\xe0\xa4\x95\xe0\xa4\xbf\xe0\xa4\xa6",
+                             "e\xcc\x81\xcc\x81\xcc\x81 \xf0\x9f\x8e\x89\xe2\x80\x8d\xf0\x9f\x8e\x82",
+                             "\xe2\x80\xae\xe2\x80\xabRLO\xe2\x80\xac \xcd\xb8\xf4\x8f\xbf\xbd",
+                             "\xcd\x8b"})  // a mark with no letter: it hangs left of the line
+        seeds.push_back(Text(name));
+    return seeds;
+}
+
 std::vector<Bytes> InstanceSeeds() {
     std::string key = platform::InstanceKey(u"Glimmerdeck");
     return {
@@ -123,6 +135,7 @@ struct Target {
 const Target kTargets[] = {
     {"settings", SettingsSeeds}, {"jpeg", JpegSeeds},         {"imgdecmp", DecoderSeeds},
     {"log", LogSeeds},           {"encoding", EncodingSeeds}, {"instance", InstanceSeeds},
+    {"text", TextSeeds},
 };
 
 }  // namespace

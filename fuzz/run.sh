@@ -7,7 +7,7 @@ build=$(cd "$1" && pwd)
 runs=${2:-20000}
 shift $(($# < 2 ? $# : 2))
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(settings jpeg imgdecmp log encoding instance)
+[ ${#targets[@]} -eq 0 ] && targets=(settings jpeg imgdecmp log encoding instance text)
 
 failed=0
 for target in "${targets[@]}"; do

@@ -6,6 +6,8 @@ GLIMMERDECK_PACKAGES=(
   g++ cmake ninja-build pkg-config
   libsdl2-dev libx11-dev libpixman-1-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
   libharfbuzz-dev libfribidi-dev
+  # Fallback fonts the text tests draw from: Devanagari, CJK, colour emoji (DejaVu has the rest).
+  fonts-lohit-deva fonts-wqy-microhei fonts-noto-color-emoji
   libjpeg62-turbo-dev libgif-dev libpng-dev libexif-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )

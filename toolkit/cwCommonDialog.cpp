@@ -7,6 +7,7 @@
 #include "foundation/ModulePaths.h"
 #include "foundation/ScanFolder.h"
 #include "toolkit/BoundedText.h"
+#include "toolkit/Metrics.h"
 
 namespace {
 
@@ -15,8 +16,6 @@ constexpr char kGoUp[] = "<<Go Up>>";
 // Marks a row as a sub-folder to enter rather than a file to pick.
 constexpr char kFolderMark = '/';
 constexpr char kFolderMarkText[] = "/";
-constexpr int kStripHeight = 20;
-constexpr int kButtonWidth = 50;
 
 // Writes folder, the separator and name into target (MAX_PATH bytes) when the whole
 // path fits; a path that does not fit leaves target unchanged, so it never names
@@ -152,9 +151,11 @@ bool cwCommonDialog::CancelClick(cwButton* button) {
 bool cwCommonDialog::DialogResize(cwWindow* window, int width, int height) {
     cwCommonDialog* dialog = Of(window);
     dialog->Log(LOG_DEBUG, "Resizing %dx%d", width, height);
-    dialog->List.Move(0, kStripHeight, width, height - kStripHeight);
-    dialog->CancelButton.Move(width - kButtonWidth, 0, kButtonWidth, kStripHeight);
-    dialog->FolderLabel.Move(0, 0, width - kButtonWidth, kStripHeight);
+    // A strip of 20 pixels at factor 1 on top, the button 50 wide at its right.
+    const int strip = toolkit_metrics::Scaled(20), button = toolkit_metrics::Scaled(50);
+    dialog->List.Move(0, strip, width, height - strip);
+    dialog->CancelButton.Move(width - button, 0, button, strip);
+    dialog->FolderLabel.Move(0, 0, width - button, strip);
     return true;
 }
 

@@ -6,12 +6,16 @@
 #include "foundation/Convert.h"
 #include "toolkit/BoundedText.h"
 #include "toolkit/ControlClass.h"
+#include "toolkit/Metrics.h"
 
 namespace {
 
-constexpr int kRowHeight = 24;
-// The animation moves this many pixels a frame and pauses this long after each frame.
-constexpr int kScrollStep = 4;
+using toolkit_metrics::Scaled;
+
+// Rows of 24 pixels at factor 1; the animation moves 4 a frame and pauses this long after
+// each frame, so a move takes the same number of frames at every scale.
+int RowHeight() { return Scaled(24); }
+int ScrollStep() { return Scaled(4); }
 constexpr DWORD kFrameMs = 20;
 constexpr COLORREF kTextColor = RGB(255, 0, 0);
 constexpr UINT kRedrawNow = RDW_INVALIDATE | RDW_INTERNALPAINT;
@@ -22,7 +26,7 @@ char ItemTextBuffer[1024];
 
 // The pen's row, counted from the top of the control. A pen-up after a drag that left
 // the control upwards lies above it, in a negative row.
-int RowAt(LPARAM lParam) { return FloorDiv(PenY(lParam), kRowHeight); }
+int RowAt(LPARAM lParam) { return FloorDiv(PenY(lParam), RowHeight()); }
 
 }  // namespace
 
@@ -83,7 +87,7 @@ void cwCoolList::ScrollBy(int rows) {
 
 void cwCoolList::SetSelectHandler(SelectFunction handler) { SelectHandler = handler; }
 
-int cwCoolList::VisibleRows() { return GetHeight() / kRowHeight; }
+int cwCoolList::VisibleRows() { return GetHeight() / RowHeight(); }
 
 int cwCoolList::Clamped(int move) {
     int visible = VisibleRows();
@@ -99,7 +103,7 @@ int cwCoolList::Clamped(int move) {
 cwCoolList::Span cwCoolList::SpanFor(int from, int move) {
     int height = GetHeight();
     Span span{std::min(from, from + move), std::max(from, from + move) + height};
-    int limit = height + 2 * VisibleRows() * kRowHeight + 2 * kRowHeight;
+    int limit = height + 2 * VisibleRows() * RowHeight() + 2 * RowHeight();
     if (span.bottom - span.top > limit) {
         if (move > 0) {
             span.bottom = span.top + limit;
@@ -112,19 +116,19 @@ cwCoolList::Span cwCoolList::SpanFor(int from, int move) {
 }
 
 bool cwCoolList::BandHolds(Span span) const {
-    return BandRows > 0 && span.top >= BandFirst * kRowHeight && span.bottom <= (BandFirst + BandRows) * kRowHeight;
+    return BandRows > 0 && span.top >= BandFirst * RowHeight() && span.bottom <= (BandFirst + BandRows) * RowHeight();
 }
 
-void cwCoolList::RenderList() { RenderBand(SpanFor(Top * kRowHeight, PendingMove * kRowHeight)); }
+void cwCoolList::RenderList() { RenderBand(SpanFor(Top * RowHeight(), PendingMove * RowHeight())); }
 
 void cwCoolList::RenderBand(Span span) {
     Log(LOG_DEBUG, "Painting list");
     int width = GetWidth();
     ReleaseSurface();
-    BandFirst = span.top / kRowHeight;
-    int last = std::max(BandFirst + 1, (span.bottom + kRowHeight - 1) / kRowHeight);
+    BandFirst = span.top / RowHeight();
+    int last = std::max(BandFirst + 1, (span.bottom + RowHeight() - 1) / RowHeight());
     BandRows = last - BandFirst;
-    int height = BandRows * kRowHeight;
+    int height = BandRows * RowHeight();
 
     HDC windowDC = GetDC(GetHandle());
     MemoryDC = CreateCompatibleDC(windowDC);
@@ -137,13 +141,13 @@ void cwCoolList::RenderBand(Span span) {
 
     int end = std::min(last, Items.GetCount());
     for (int item = BandFirst; item < end; ++item) {
-        int y = 16 + kRowHeight * (item - BandFirst);
+        int y = Scaled(16) + RowHeight() * (item - BandFirst);
         if (item == Selected) {
-            RECT frame{0, y - 14, width, y + 4};
+            RECT frame{0, y - Scaled(14), width, y + Scaled(4)};
             DrawEdge(MemoryDC, &frame, EDGE_RAISED, BF_RECT);
             Log(LOG_DEBUG, "Selected %d", item);
         }
-        RECT text{1, y - 15, width - 4, y};
+        RECT text{Scaled(1), y - Scaled(15), width - Scaled(4), y};
         DrawTextW(MemoryDC, NarrowToWide(Items.GetAt(item).GetText()), -1, &text, DT_SINGLELINE | DT_VCENTER);
     }
     NeedsRender = false;
@@ -162,7 +166,7 @@ void cwCoolList::ReleaseSurface() {
 
 void cwCoolList::ShowFrom(HDC dc, int y, int remainingMove) {
     if (!BandHolds(SpanFor(y, 0))) RenderBand(SpanFor(y, remainingMove));
-    BitBlt(dc, 0, 0, GetWidth(), GetHeight(), MemoryDC, 0, y - BandFirst * kRowHeight, SRCCOPY);
+    BitBlt(dc, 0, 0, GetWidth(), GetHeight(), MemoryDC, 0, y - BandFirst * RowHeight(), SRCCOPY);
 }
 
 LRESULT cwCoolList::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -176,22 +180,22 @@ LRESULT cwCoolList::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
 
 LRESULT cwCoolList::Paint(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     Log(LOG_TRACE, "Message:Paint");
-    int base = Top * kRowHeight;
-    int move = PendingMove * kRowHeight;
+    int base = Top * RowHeight();
+    int move = PendingMove * RowHeight();
     if (NeedsRender || !BandHolds(SpanFor(base, move))) RenderList();
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(hwnd, &paint);
     const RECT& area = paint.rcPaint;
     Log(LOG_DEBUG, "Paint %d %d %d %d", area.left, area.top, area.right, area.bottom);
     // Frames at 0, 4, 8, ... pixels up to and including the whole move.
-    int step = move > 0 ? kScrollStep : -kScrollStep;
+    int step = move > 0 ? ScrollStep() : -ScrollStep();
     for (int offset = 0; move != 0 && (move > 0 ? offset <= move : offset >= move); offset += step) {
         ShowFrom(dc, base + offset, move - offset);
         Sleep(kFrameMs);
     }
     Top += PendingMove;
     BitBlt(dc, 0, 0, GetWidth(), GetHeight(), nullptr, 0, 0, WHITENESS);
-    ShowFrom(dc, Top * kRowHeight, 0);
+    ShowFrom(dc, Top * RowHeight(), 0);
     EndPaint(hwnd, &paint);
     PendingMove = 0;
     return ListClass.Default(hwnd, message, wParam, lParam);

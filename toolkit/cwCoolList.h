@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The finger-driven list: one-line rows 24 pixels apart, scrolled by dragging a finger
-// (animated, 4 pixels a frame) and picked with a tap.
+// The finger-driven list: one-line rows 24 pixels apart (times the UI scale), scrolled by
+// dragging a finger (animated, 4 pixels a frame) and picked with a tap.
 #pragma once
 
 #include "foundation/cList.h"
@@ -52,7 +52,7 @@ public:
     HBITMAP ListBitmap = nullptr;
     HGDIOBJ PreviousBitmap = nullptr;
     // The band of rows ListBitmap holds: the first item drawn at its top and the number
-    // of 24-pixel rows. Rows past the last item are blank.
+    // of rows. Rows past the last item are blank.
     int BandFirst = 0;
     int BandRows = 0;
 

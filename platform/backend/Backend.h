@@ -69,6 +69,8 @@ public:
     virtual int64_t Now() = 0;
     // Blocks the thread for ms (the headless clock just advances).
     virtual void Sleep(int64_t ms) = 0;
+    // Pixels per inch of the display the screen is on; 0 when not known.
+    virtual int Dpi() { return 0; }
     // The display window's title (UTF-8).
     virtual void SetTitle(const char* utf8) {}
     // Brings the display window to the front: restored first when it was minimised or

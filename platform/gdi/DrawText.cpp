@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "gdi/Blit.h"
 #include "gdi/Font.h"
+#include "gdi/TextLayout.h"
+#include "gdi/UiScale.h"
 
 #include "platform/kernel.h"
 
@@ -11,12 +13,73 @@ using namespace platform;
 
 namespace {
 
-// One line of text longer than this is cut: nothing past it could be seen anyway.
-constexpr int kMaxLineWidth = 32768;
+constexpr int kBaseDpi = 96;
 
 pixman_color_t ColorOf(COLORREF c) {
     return {static_cast<uint16_t>(GetRValue(c) * 257), static_cast<uint16_t>(GetGValue(c) * 257),
             static_cast<uint16_t>(GetBValue(c) * 257), 0xFFFF};
+}
+
+int LengthOf(LPCWSTR text, int count) {
+    if (count >= 0) return count;
+    count = 0;
+    while (text[count] && count < INT_MAX) ++count;
+    return count;
+}
+
+// The glyphs' ink (coverage) or colour glyphs (premultiplied) on a canvas of the visible
+// part of the line.
+struct Canvas {
+    pixman_image_t* image = nullptr;
+    uint8_t* bits = nullptr;
+    int width = 0, height = 0, stride = 0;
+};
+
+Canvas NewCanvas(pixman_format_code_t format, int width, int height) {
+    Canvas c;
+    c.image = pixman_image_create_bits(format, width, height, nullptr, 0);
+    c.width = width;
+    c.height = height;
+    if (c.image) {
+        c.stride = pixman_image_get_stride(c.image);
+        c.bits = reinterpret_cast<uint8_t*>(pixman_image_get_data(c.image));
+    }
+    return c;
+}
+
+// Puts glyph g with its pen position at (x, baseline y) of the canvases.
+void Put(const Glyph& g, int64_t x, int64_t y, Canvas& ink, Canvas& colour) {
+    const bool coloured = !g.color.empty();
+    if (!(coloured ? colour.bits : ink.bits)) return;
+    // Only the glyph's rows and columns that lie on the canvas.
+    const int64_t left = x + g.left, top = y - g.top;
+    const int x0 = static_cast<int>(std::clamp<int64_t>(-left, 0, g.width));
+    const int y0 = static_cast<int>(std::clamp<int64_t>(-top, 0, g.height));
+    const int x1 = static_cast<int>(std::clamp<int64_t>(ink.width - left, 0, g.width));
+    const int y1 = static_cast<int>(std::clamp<int64_t>(ink.height - top, 0, g.height));
+    for (int gy = y0; gy < y1; ++gy) {
+        const size_t from = static_cast<size_t>(gy) * g.width;
+        if (coloured) {
+            auto* row = reinterpret_cast<uint32_t*>(colour.bits + (top + gy) * colour.stride);
+            for (int gx = x0; gx < x1; ++gx) row[left + gx] = g.color[from + gx];
+        } else {
+            uint8_t* row = ink.bits + (top + gy) * ink.stride;
+            for (int gx = x0; gx < x1; ++gx)
+                row[left + gx] = static_cast<uint8_t>(std::min(255, row[left + gx] + g.coverage[from + gx]));
+        }
+    }
+}
+
+void Composite(pixman_image_t* source, pixman_image_t* mask, pixman_image_t* target, const pixman_box32_t* e,
+               const pixman_region32_t* area) {
+    int n = 0;
+    const pixman_box32_t* boxes = pixman_region32_rectangles(const_cast<pixman_region32_t*>(area), &n);
+    for (int i = 0; i < n; ++i) {
+        const pixman_box32_t& b = boxes[i];
+        const int sx = mask ? 0 : b.x1 - e->x1, sy = mask ? 0 : b.y1 - e->y1;
+        pixman_image_composite32(PIXMAN_OP_OVER, source, mask, target, sx, sy, b.x1 - e->x1, b.y1 - e->y1, b.x1,
+                                 b.y1, b.x2 - b.x1, b.y2 - b.y1);
+    }
 }
 
 }  // namespace
@@ -29,20 +92,9 @@ int DrawTextW(HDC handle, LPCWSTR text, int count, LPRECT rect, UINT format) {
     }
     Font* font = Font::Ui();
     if (!font) return 0;
-    if (count < 0) {
-        count = 0;
-        while (text[count] && count < INT_MAX) ++count;
-    }
     // FIXME: every format draws one line; line breaking is not needed by the system.
-    std::vector<const Glyph*> glyphs;
-    int width = 0;
-    for (char32_t c : CodePoints(text, count)) {
-        if (c == '\r' || c == '\n') c = ' ';
-        const Glyph& g = font->GlyphOf(c);
-        if (width + g.advance > kMaxLineWidth) break;
-        glyphs.push_back(&g);
-        width += g.advance;
-    }
+    const TextLine& laid = LayOutLine(*font, text, LengthOf(text, count));
+    const int width = laid.width;
     const int height = font->LineHeight();
     if (format & DT_CALCRECT) {
         rect->right = static_cast<LONG>(std::min<int64_t>(int64_t(rect->left) + width, INT32_MAX));
@@ -53,8 +105,8 @@ int DrawTextW(HDC handle, LPCWSTR text, int count, LPRECT rect, UINT format) {
     int64_t x = rect->left;
     if (format & DT_CENTER)
         x += (boxWidth - width) / 2;
-    else if (format & DT_RIGHT)
-        x += boxWidth - width;
+    else if ((format & DT_RIGHT) || (laid.rightToLeft && width > boxWidth))
+        x += boxWidth - width;  // a right-to-left line too long for the box keeps its start in view
     int64_t y = rect->top;
     if ((format & DT_VCENTER) && (format & DT_SINGLELINE)) y += (boxHeight - height) / 2;
 
@@ -72,41 +124,46 @@ int DrawTextW(HDC handle, LPCWSTR text, int count, LPRECT rect, UINT format) {
             PutImage(dc, fill, 0, 0, &area);
             pixman_image_unref(fill);
         }
-        // Coverage of the visible part of the line, then the text colour through it.
         const int mw = e->x2 - e->x1, mh = e->y2 - e->y1;
-        pixman_image_t* mask = pixman_image_create_bits(PIXMAN_a8, mw, mh, nullptr, 0);
-        if (mask) {
-            auto* bits = reinterpret_cast<uint8_t*>(pixman_image_get_data(mask));
-            const int stride = pixman_image_get_stride(mask);
-            int64_t penX = line.x1 - e->x1;
+        bool anyColour = false;
+        for (const PlacedGlyph& g : laid.glyphs) anyColour |= !g.glyph->color.empty();
+        Canvas ink = NewCanvas(PIXMAN_a8, mw, mh);
+        Canvas colour = anyColour ? NewCanvas(PIXMAN_a8r8g8b8, mw, mh) : Canvas{};
+        if (ink.image) {
+            const int64_t penX = line.x1 - e->x1;
             const int64_t baseline = line.y1 - e->y1 + font->Ascent();
-            for (const Glyph* g : glyphs) {
-                for (int gy = 0; gy < g->height; ++gy) {
-                    const int64_t my = baseline - g->top + gy;
-                    if (my < 0 || my >= mh) continue;
-                    for (int gx = 0; gx < g->width; ++gx) {
-                        const int64_t mx = penX + g->left + gx;
-                        if (mx < 0 || mx >= mw) continue;
-                        uint8_t& m = bits[my * stride + mx];
-                        m = static_cast<uint8_t>(std::min(255, m + g->coverage[static_cast<size_t>(gy) * g->width + gx]));
-                    }
-                }
-                penX += g->advance;
-            }
-            pixman_color_t ink = ColorOf(dc->textColor);
-            pixman_image_t* solid = pixman_image_create_solid_fill(&ink);
-            int n = 0;
-            const pixman_box32_t* boxes = pixman_region32_rectangles(&area, &n);
-            for (int i = 0; i < n; ++i) {
-                const pixman_box32_t& b = boxes[i];
-                pixman_image_composite32(PIXMAN_OP_OVER, solid, mask, target->image, 0, 0, b.x1 - e->x1,
-                                         b.y1 - e->y1, b.x1, b.y1, b.x2 - b.x1, b.y2 - b.y1);
-            }
+            for (const PlacedGlyph& g : laid.glyphs) Put(*g.glyph, penX + g.x, baseline - g.y, ink, colour);
+            // The text colour through the ink, then the colour glyphs over it.
+            pixman_color_t inkColour = ColorOf(dc->textColor);
+            pixman_image_t* solid = pixman_image_create_solid_fill(&inkColour);
+            Composite(solid, ink.image, target->image, e, &area);
             pixman_image_unref(solid);
-            pixman_image_unref(mask);
+            if (colour.image) Composite(colour.image, nullptr, target->image, e, &area);
             MarkDrawn(dc, &area);
         }
+        if (ink.image) pixman_image_unref(ink.image);
+        if (colour.image) pixman_image_unref(colour.image);
     }
     pixman_region32_fini(&area);
     return height;
+}
+
+BOOL GetTextExtentPoint32W(HDC handle, LPCWSTR text, int count, SIZE* size) {
+    if (!LookupDC(handle) || !text || !size || count < 0) {
+        SetLastError(LookupDC(handle) ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    Font* font = Font::Ui();
+    if (!font) return FALSE;
+    size->cx = LayOutLine(*font, text, count).width;
+    size->cy = font->LineHeight();
+    return TRUE;
+}
+
+int GetDeviceCaps(HDC handle, int index) {
+    if (handle && !LookupDC(handle)) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return 0;
+    }
+    return index == LOGPIXELSX || index == LOGPIXELSY ? kBaseDpi * UiScale() : 0;
 }

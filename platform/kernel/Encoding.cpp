@@ -4,19 +4,18 @@
 // so any name survives a round trip.
 #include "platform/kernel.h"
 
+#include "kernel/Utf.h"
+
 #include <cstring>
 
+namespace platform {
 namespace {
-
-constexpr char32_t kReplacement = 0xFFFD;
-
-bool KnownCodePage(UINT codePage) { return codePage == CP_ACP || codePage == CP_UTF8; }
 
 bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
-// Decodes one well-formed UTF-8 sequence at text[0..length); returns its byte count, or 0
-// when the first byte must be escaped on its own (invalid, overlong, surrogate, truncated).
-int DecodeSequence(const unsigned char* text, size_t length, char32_t& code) {
+}  // namespace
+
+int DecodeUtf8(const unsigned char* text, size_t length, char32_t& code) {
     unsigned char lead = text[0];
     if (lead < 0x80) {
         code = lead;
@@ -48,22 +47,20 @@ int DecodeSequence(const unsigned char* text, size_t length, char32_t& code) {
     return count;
 }
 
-// Writes the UTF-16 units of one code point; returns how many it takes (1 or 2).
-int PutWide(char32_t code, WCHAR* out) {
+int EncodeUtf16(char32_t code, char16_t* out) {
     if (code < 0x10000) {
-        if (out) out[0] = static_cast<WCHAR>(code);
+        if (out) out[0] = static_cast<char16_t>(code);
         return 1;
     }
     code -= 0x10000;
     if (out) {
-        out[0] = static_cast<WCHAR>(0xD800 + (code >> 10));
-        out[1] = static_cast<WCHAR>(0xDC00 + (code & 0x3FF));
+        out[0] = static_cast<char16_t>(0xD800 + (code >> 10));
+        out[1] = static_cast<char16_t>(0xDC00 + (code & 0x3FF));
     }
     return 2;
 }
 
-// Writes the UTF-8 bytes of one code point; returns how many it takes (1 to 4).
-int PutNarrow(char32_t code, unsigned char* out) {
+int EncodeUtf8(char32_t code, unsigned char* out) {
     unsigned char bytes[4];
     int count;
     if (code < 0x80) {
@@ -88,6 +85,25 @@ int PutNarrow(char32_t code, unsigned char* out) {
     if (out) std::memcpy(out, bytes, count);
     return count;
 }
+
+int DecodeUtf16(const char16_t* text, size_t length, char32_t& code) {
+    code = text[0];
+    if (code >= 0xD800 && code <= 0xDBFF && length > 1 && text[1] >= 0xDC00 && text[1] <= 0xDFFF) {
+        code = 0x10000 + ((code - 0xD800) << 10) + (text[1] - 0xDC00);
+        return 2;
+    }
+    return 1;
+}
+
+}  // namespace platform
+
+namespace {
+
+using namespace platform;
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+bool KnownCodePage(UINT codePage) { return codePage == CP_ACP || codePage == CP_UTF8; }
 
 // Adds count units to the output (only counted when capacity is 0); false, with the last
 // error set, when they do not fit or the total passes what an int can report.
@@ -128,13 +144,13 @@ int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR multi, int cbMulti, L
     size_t needed = 0;
     for (size_t at = 0; at < length;) {
         char32_t code;
-        int used = DecodeSequence(text + at, length - at, code);
+        int used = DecodeUtf8(text + at, length - at, code);
         if (used == 0) {
             code = 0xDC00 + text[at];
             used = 1;
         }
         WCHAR units[2];
-        if (!Store(units, PutWide(code, units), wide, cchWide, needed)) return 0;
+        if (!Store(units, EncodeUtf16(code, units), wide, cchWide, needed)) return 0;
         at += used;
     }
     return static_cast<int>(needed);
@@ -152,27 +168,22 @@ int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide, int cchWide, L
     auto* out = reinterpret_cast<unsigned char*>(multi);
     size_t needed = 0;
     for (size_t at = 0; at < length;) {
-        char32_t unit = wide[at];
-        char32_t code = unit;
-        size_t used = 1;
+        char32_t code;
+        size_t used = DecodeUtf16(wide + at, length - at, code);
         bool escapedByte = false;
-        if (unit >= 0xD800 && unit <= 0xDBFF && at + 1 < length && wide[at + 1] >= 0xDC00 &&
-            wide[at + 1] <= 0xDFFF) {
-            code = 0x10000 + ((unit - 0xD800) << 10) + (wide[at + 1] - 0xDC00);
-            used = 2;
-        } else if (unit >= 0xDC80 && unit <= 0xDCFF) {
+        if (code >= 0xDC80 && code <= 0xDCFF) {
             escapedByte = true;  // a byte that was not valid UTF-8 goes back as itself
-        } else if (unit >= 0xD800 && unit <= 0xDFFF) {
+        } else if (IsSurrogate(code)) {
             code = kReplacement;  // any other lone surrogate has no bytes of its own
             if (usedDefaultChar) *usedDefaultChar = TRUE;
         }
         unsigned char bytes[4];
         int count;
         if (escapedByte) {
-            bytes[0] = static_cast<unsigned char>(unit - 0xDC00);
+            bytes[0] = static_cast<unsigned char>(code - 0xDC00);
             count = 1;
         } else {
-            count = PutNarrow(code, bytes);
+            count = EncodeUtf8(code, bytes);
         }
         if (!Store(bytes, count, out, cbMulti, needed)) return 0;
         at += used;

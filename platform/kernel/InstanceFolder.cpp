@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "kernel/InstanceFolder.h"
 
+#include "kernel/Utf.h"
+
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -116,29 +118,13 @@ std::string InstanceFolder() {
 
 std::string InstanceKey(const std::u16string& className) {
     std::string utf8;
-    for (size_t i = 0; i < className.size(); ++i) {
-        char32_t c = className[i];
+    for (size_t i = 0; i < className.size();) {
+        char32_t c;
+        i += DecodeUtf16(className.data() + i, className.size() - i, c);
         if (c >= 'A' && c <= 'Z') c += 'a' - 'A';
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < className.size() && className[i + 1] >= 0xDC00 &&
-            className[i + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (className[++i] - 0xDC00);
-        }
         // Encoded as UTF-8 (a lone surrogate as its three bytes): only the hex text is used.
-        if (c < 0x80) {
-            utf8 += static_cast<char>(c);
-        } else if (c < 0x800) {
-            utf8 += static_cast<char>(0xC0 | (c >> 6));
-            utf8 += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            utf8 += static_cast<char>(0xE0 | (c >> 12));
-            utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            utf8 += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            utf8 += static_cast<char>(0xF0 | (c >> 18));
-            utf8 += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            utf8 += static_cast<char>(0x80 | (c & 0x3F));
-        }
+        unsigned char bytes[4];
+        utf8.append(reinterpret_cast<const char*>(bytes), EncodeUtf8(c, bytes));
     }
     std::string key;
     for (unsigned char byte : utf8) AppendHex(key, byte, 2);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "kernel/NaturalOrder.h"
 
+#include "kernel/Utf.h"
+
 #include <cstring>
 
 namespace platform {
@@ -8,23 +10,14 @@ namespace {
 
 bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
-// Decodes one UTF-8 character; a byte that does not start a valid sequence stands alone.
+// One UTF-8 character; a byte that does not start a valid sequence stands alone.
 char32_t NextCharacter(const unsigned char*& at) {
-    unsigned char lead = *at;
-    int count = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? (lead <= 0xEF ? 3 : 0) : lead >= 0xC2 ? 2 : 0;
-    if (count == 0) {
-        ++at;
-        return lead;
-    }
-    char32_t code = lead & (0x7F >> count);
-    for (int i = 1; i < count; ++i) {
-        if ((at[i] & 0xC0) != 0x80) {
-            ++at;
-            return lead;
-        }
-        code = (code << 6) | (at[i] & 0x3F);
-    }
-    at += count;
+    // The terminator is no continuation byte, so decoding stops at it: no need to measure.
+    constexpr size_t kLongestSequence = 4;
+    char32_t code;
+    int used = DecodeUtf8(at, kLongestSequence, code);
+    if (used == 0) return *at++;
+    at += used;
     return code;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The one active top-level window.
 #include "kernel/NarrowText.h"
+#include "kernel/Utf.h"
 #include "platform/kernel.h"
 #include "platform/testing.h"
 #include "user/Window.h"
@@ -31,14 +32,11 @@ void RepaintCaption(HWND handle) {
 // and the previous title would stay.
 std::string DisplayText(const std::u16string& text) {
     std::u16string shown = text;
-    for (size_t i = 0; i < shown.size(); ++i) {
-        char16_t c = shown[i];
-        bool high = c >= 0xD800 && c <= 0xDBFF, low = c >= 0xDC00 && c <= 0xDFFF;
-        if (high && i + 1 < shown.size() && shown[i + 1] >= 0xDC00 && shown[i + 1] <= 0xDFFF) {
-            ++i;  // a pair: one character
-        } else if (high || low) {
-            shown[i] = 0xFFFD;
-        }
+    for (size_t i = 0; i < shown.size();) {
+        char32_t c;
+        int used = DecodeUtf16(shown.data() + i, shown.size() - i, c);
+        if (IsSurrogate(c)) shown[i] = 0xFFFD;
+        i += used;
     }
     return NarrowText(shown.c_str());
 }

@@ -4,6 +4,8 @@
 // standard error instead and returns at once.
 #include "backend/Backend.h"
 #include "gdi/Font.h"
+#include "gdi/TextLayout.h"
+#include "gdi/UiScale.h"
 #include "kernel/NarrowText.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
@@ -19,10 +21,14 @@
 namespace platform::user {
 namespace {
 
+// Metrics at UI scale 1; the box grows with the scale as its text does.
 constexpr int kLineHeight = 16;
 constexpr int kMargin = 8;
 constexpr int kButtonWidth = 64;
 constexpr int kButtonHeight = 24;
+constexpr int kMaxWidth = 320;
+
+int Scaled(int pixels) { return pixels * UiScale(); }
 const char16_t kBoxClass[] = u"GlimmerdeckMessageBox";
 
 bool forceOnScreen = false;
@@ -35,9 +41,7 @@ struct Box {
 int TextWidth(const std::u16string& text) {
     Font* font = Font::Ui();
     if (!font) return int(text.size()) * 7;  // no font: nothing is drawn anyway
-    int width = 0;
-    for (char32_t c : CodePoints(text.data(), int(text.size()))) width += font->GlyphOf(c).advance;
-    return width;
+    return LayOutLine(*font, text.data(), int(text.size())).width;
 }
 
 // Breaks the text at spaces (and inside words that are too long) into lines of at most width.
@@ -94,12 +98,14 @@ LRESULT BoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             FillColor(dc, client, GetSysColor(COLOR_WINDOW));
             SetBkMode(dc, TRANSPARENT);
             SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-            int y = kMargin;
+            const int margin = Scaled(kMargin), lineHeight = Scaled(kLineHeight);
+            const int lastBottom = client.bottom - Scaled(kButtonHeight) - margin;
+            int y = margin;
             for (const auto& line : box ? box->lines : std::vector<std::u16string>{}) {
-                if (y + kLineHeight > client.bottom - kButtonHeight - kMargin) break;  // what does not fit
-                RECT r{kMargin, y, client.right - kMargin, y + kLineHeight};
+                if (y + lineHeight > lastBottom) break;  // what does not fit
+                RECT r{margin, y, client.right - margin, y + lineHeight};
                 DrawTextW(dc, reinterpret_cast<LPCWSTR>(line.c_str()), -1, &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
-                y += kLineHeight;
+                y += lineHeight;
             }
             EndPaint(window, &ps);
             return 0;
@@ -129,12 +135,14 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
     }
     RegisterBoxClass();
     int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
-    int width = std::clamp(screenWidth * 7 / 8, std::min(screenWidth, 120), 320);
+    const int margin = Scaled(kMargin), lineHeight = Scaled(kLineHeight);
+    const int buttonWidth = Scaled(kButtonWidth), buttonHeight = Scaled(kButtonHeight);
+    int width = std::clamp(screenWidth * 7 / 8, std::min(screenWidth, 120), Scaled(kMaxWidth));
     RECT frame = FrameInsets(WS_CAPTION);
     int frameWidth = frame.left + frame.right, frameHeight = frame.top + frame.bottom;
     Box box;
-    box.lines = Wrap(text ? std::u16string(text) : std::u16string(), width - frameWidth - 2 * kMargin);
-    int height = frameHeight + 3 * kMargin + int(box.lines.size()) * kLineHeight + kButtonHeight;
+    box.lines = Wrap(text ? std::u16string(text) : std::u16string(), width - frameWidth - 2 * margin);
+    int height = frameHeight + 3 * margin + int(box.lines.size()) * lineHeight + buttonHeight;
     height = std::min(height, screenHeight);
 
     HWND window = CreateWindowExW(0, reinterpret_cast<LPCWSTR>(kBoxClass), caption ? caption : u"",
@@ -144,8 +152,8 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
     SetWindowLongW(window, GWL_USERDATA, reinterpret_cast<LONG_PTR>(&box));
     RECT client;
     GetClientRect(window, &client);
-    CreateWindowExW(0, u"BUTTON", u"OK", WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON, (client.right - kButtonWidth) / 2,
-                    client.bottom - kMargin - kButtonHeight, kButtonWidth, kButtonHeight, window,
+    CreateWindowExW(0, u"BUTTON", u"OK", WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON, (client.right - buttonWidth) / 2,
+                    client.bottom - margin - buttonHeight, buttonWidth, buttonHeight, window,
                     reinterpret_cast<HMENU>(uintptr_t(IDOK)), nullptr, nullptr);
     ShowWindow(window, SW_SHOW);
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The window tree: creation, destruction, geometry, styles and the window's own values.
 #include "gdi/Screen.h"
+#include "gdi/UiScale.h"
 #include "kernel/Handles.h"
 #include "kernel/InstanceChannel.h"
 #include "platform/kernel.h"
@@ -27,7 +28,8 @@ Window* Find(HWND handle) {
 RECT FrameInsets(DWORD style) {
     RECT r{};
     if (style & (WS_BORDER | WS_DLGFRAME | WS_THICKFRAME)) r = {kBorderWidth, kBorderWidth, kBorderWidth, kBorderWidth};
-    if ((style & WS_CAPTION) == WS_CAPTION) r.top += kCaptionHeight;
+    // The caption holds a line of the UI font, which grows with the UI scale.
+    if ((style & WS_CAPTION) == WS_CAPTION) r.top += kCaptionHeight * UiScale();
     return r;
 }
 

@@ -243,3 +243,97 @@ TEST_F(CommonDialog, AQuitDuringTheChoiceEndsItAndReachesTheOuterLoop) {
 }
 
 }  // namespace
+
+namespace {
+
+// Ink of the list's red text in column x, as the rows (of rowHeight, below a strip of
+// strip pixels) it falls in, and the tallest run of rows with ink in one row.
+struct RowInk {
+    std::vector<int> rows;
+    int tallest = 0;
+};
+RowInk RowInkAt(int x, int strip, int rowHeight) {
+    RowInk ink;
+    for (int row = 0; strip + (row + 1) * rowHeight <= testing_hooks::ScreenHeight(); ++row) {
+        int top = -1, bottom = -1;
+        for (int y = strip + row * rowHeight; y < strip + (row + 1) * rowHeight; ++y) {
+            for (int dx = 0; dx < 60; ++dx) {
+                DWORD p = testing_hooks::ScreenPixel(x + dx, y);
+                if ((p >> 16) > 0xC0 && (p & 0xFF) < 0x80) {
+                    if (top < 0) top = y;
+                    bottom = y;
+                }
+            }
+        }
+        if (top >= 0) {
+            ink.rows.push_back(row);
+            ink.tallest = std::max(ink.tallest, bottom - top + 1);
+        }
+    }
+    return ink;
+}
+
+RowInk scaledInk;
+int inkStrip = 0, inkRowHeight = 0;
+
+bool ProbeWithInk(cwWindow* window, int x, int y) {
+    scaledInk = RowInkAt(2, inkStrip, inkRowHeight);
+    return Probe(window, x, y);
+}
+
+TEST_F(CommonDialog, StripRowsTapsAndDragsGrowWithTheScale) {
+    struct Case {
+        int scale;
+        RECT label, button, list;
+        int visibleRows;
+        int pageDrag;  // rows: more than half the visible rows, at most three-quarters
+    } cases[] = {
+        {2, {0, 0, 140, 40}, {140, 0, 240, 40}, {0, 40, 240, 320}, 5, 3},
+        {3, {0, 0, 90, 60}, {90, 0, 240, 60}, {0, 60, 240, 320}, 3, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scale);
+        testing_hooks::ResetWindows();
+        testing_hooks::SetUiScale(c.scale);
+        inkStrip = 20 * c.scale;
+        inkRowHeight = 24 * c.scale;
+        auto rowTop = [&](int row) { return inkStrip + row * inkRowHeight; };
+        {
+            cwCommonDialog dialog;
+            probed = &dialog;
+            seen.clear();
+            dialog.Open("Layout");
+            dialog.Window.SetClickHandler(ProbeWithInk);
+            // The label, then taps on the last pixel of row 2 (P) and the first of row 0.
+            Schedule({{Step::Tap, 10, 5}, {Step::Tap, 100, rowTop(3) - 1}, {Step::Tap, 100, rowTop(0)}});
+            EXPECT_STREQ(dialog.Choose(nullptr, temp.Text().c_str()), (temp / "P").c_str());
+            ASSERT_EQ(seen.size(), 1u);
+            EXPECT_TRUE(SameRect(seen[0].label, c.label));
+            EXPECT_TRUE(SameRect(seen[0].button, c.button));
+            EXPECT_TRUE(SameRect(seen[0].list, c.list));
+            // Four rows, or as many as fit, each with its text inside its own band, as tall
+            // as the scale makes it.
+            std::vector<int> rows;
+            for (int row = 0; row < std::min(4, c.visibleRows); ++row) rows.push_back(row);
+            EXPECT_EQ(scaledInk.rows, rows);
+            EXPECT_GE(scaledInk.tallest, 8 * c.scale);
+            EXPECT_LT(scaledInk.tallest, inkRowHeight);
+        }
+        // A drag of more than half the visible rows scrolls one page of scaled rows.
+        {
+            cwCommonDialog dialog;
+            Schedule({{Step::Swipe, 100, rowTop(c.pageDrag) + 2, 100, rowTop(0) + 2}, {Step::Tap, 100, rowTop(0) + 2},
+                      {Step::Tap, 100, rowTop(0) + 2}});
+            std::string picked;
+            std::string log = CaptureLog(LOG_TRACE, [&] { picked = dialog.ChooseFolder("Rows", many.Text().c_str()); });
+            EXPECT_NE(log.find("Top is 0 Move " + std::to_string(c.visibleRows)), std::string::npos);
+            // Rows: "<<This Folder>>", "<<Go Up>>", d00, ...: the page's first row is a folder.
+            char expected[8];
+            std::snprintf(expected, sizeof expected, "d%02d", c.visibleRows - 2);
+            EXPECT_EQ(picked, many / expected);
+        }
+    }
+    testing_hooks::SetUiScale(0);
+}
+
+}  // namespace

@@ -181,6 +181,12 @@ public:
         }
     }
 
+    int Dpi() override {
+        float diagonal = 0;
+        int display = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
+        if (display < 0 || SDL_GetDisplayDPI(display, &diagonal, nullptr, nullptr) != 0) return 0;
+        return static_cast<int>(diagonal + 0.5f);
+    }
     void SetTitle(const char* utf8) override { SDL_SetWindowTitle(window_, utf8 ? utf8 : ""); }
 
     void Raise() override {

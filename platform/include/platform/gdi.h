@@ -73,6 +73,12 @@ typedef struct {
 
 // A 24- or 32-bit DIB; bottom-up for a positive height, top-down for a negative one.
 HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section, DWORD offset);
+#define LOGPIXELSX 88
+#define LOGPIXELSY 90
+
+// LOGPIXELSX, LOGPIXELSY: the UI's pixels per inch, 96 times the UI scale (the toolkit
+// scales its pixel metrics by it); 0 for other indexes.
+int GetDeviceCaps(HDC dc, int index);
 // A bitmap in the display's format (32-bit x8r8g8b8).
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
 // A memory DC holding a 1 by 1 default bitmap.
@@ -91,6 +97,8 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc
 // One line of text in the DC's text colour, clipped to rect; returns the line's height.
 // DT_CALCRECT draws nothing and sets rect's right and bottom to the text's extent.
 int DrawTextW(HDC dc, LPCWSTR text, int count, LPRECT rect, UINT format);
+// The width and height of the line DrawTextW would draw.
+BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR text, int count, SIZE* size);
 BOOL DrawEdge(HDC dc, LPRECT rect, UINT edge, UINT flags);
 int SetBkMode(HDC dc, int mode);
 COLORREF SetTextColor(HDC dc, COLORREF color);

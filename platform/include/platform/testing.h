@@ -74,6 +74,10 @@ void PushClose();
 // not taken yet (pushed or scheduled), so that each test starts from an empty desktop.
 void ResetWindows();
 
+// Makes the UI scale (text size and the toolkit's metrics) scale; 0 goes back to the
+// display's own.
+void SetUiScale(int scale);
+
 // Turns the single-instance channel on or off for this process (headless: off).
 void UseInstanceChannel(bool on);
 
