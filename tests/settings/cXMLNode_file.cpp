@@ -104,23 +104,34 @@ TEST(SettingsFile, LoadFailures) {
     EXPECT_STREQ("<A x=\"1\" />\n", first->ToString());
 }
 
-// A settings file of 100 MB is read whole: the settings at its start survive padding, and
-// garbage of that size fails like any garbage.
-TEST(SettingsFile, HugeFilesAreReadOrRefusedWhole) {
+// The program's own settings are a few hundred bytes. A file of up to a megabyte is read
+// whole, padding and all; anything larger is refused before it is read on, like a file
+// that cannot be read.
+TEST(SettingsFile, FilesAboveAMegabyteAreRefused) {
     TempFolder folder;
     const std::string settings = Settings("/photos", "5")->ToString();
-    const size_t huge = 100u << 20;
-    std::string padded = folder.Write("padded.cfg", settings + std::string(huge, ' '));
-    std::unique_ptr<cXMLNode> loaded(cXMLNode::Load(cString(padded.c_str())));
-    ASSERT_TRUE(loaded);
-    EXPECT_EQ(settings, loaded->ToString());
-
-    std::string garbage(huge, '\0');
-    uint32_t state = 1;
-    for (char& c : garbage) c = static_cast<char>((state = state * 1103515245u + 12345u) >> 24);
-    std::string log = CaptureLog(LOG_ERROR, [&] { loaded.reset(cXMLNode::Load(cString(folder.Write("garbage.cfg", garbage).c_str()))); });
-    EXPECT_FALSE(loaded);
-    EXPECT_NE(std::string::npos, log.find("]*ERROR*:Parse error in ")) << log.substr(0, 200);
+    const size_t bound = 1u << 20;
+    struct Case {
+        const char* name;
+        std::string text;
+        bool loads;
+    } cases[] = {
+        {"exactly a megabyte", settings + std::string(bound - settings.size(), ' '), true},
+        {"a byte more", settings + std::string(bound + 1 - settings.size(), ' '), false},
+        {"8 MB", settings + std::string(8u << 20, ' '), false},
+    };
+    for (const Case& c : cases) {
+        std::string path = folder.Write("Slides.cfg", c.text);
+        cXMLNode* loaded = nullptr;
+        std::string log = CaptureLog(LOG_ERROR, [&] { loaded = cXMLNode::Load(cString(path.c_str())); });
+        std::unique_ptr<cXMLNode> document(loaded);
+        EXPECT_EQ(c.loads, document != nullptr) << c.name;
+        if (c.loads) {
+            EXPECT_EQ(settings, document->ToString()) << c.name;
+        } else {
+            EXPECT_NE(std::string::npos, log.find("]*ERROR*:Cannot open " + path + "\n")) << c.name << log;
+        }
+    }
 }
 
 // Only a document's first element is kept, so the others go as soon as they are read: a
