@@ -83,8 +83,11 @@ FILE* OpenFileForReading(const char* path);
 // beside it, given the old file's mode (and owner, where this process may), flushed to the
 // disk and then renamed over the old file, whose folder is flushed too: after a crash the
 // file holds the old text or the new one. A link keeps its place; the file it names is
-// replaced. FALSE with the old file untouched on failure: ERROR_WRITE_FAULT when the text
-// could not be written, else the error of opening path for writing.
+// replaced, but only when the link and every folder on the way belong to this user or root
+// and the file's folder is closed to other users' writes; otherwise ERROR_ACCESS_DENIED,
+// said once on standard error. A success removes this file's stale temporaries of earlier,
+// killed saves. FALSE with the old file untouched on failure: ERROR_WRITE_FAULT when the
+// text could not be written, else the error of opening path for writing.
 BOOL ReplaceFileContents(const char* path, const void* data, size_t size);
 
 // Sizes are not listed (that would cost a look at every file); GetFileSize gives them.
