@@ -63,7 +63,7 @@ int WinMain(HINSTANCE, HINSTANCE, LPWSTR commandLine, int) {
     cString folder;
     ReadSettings(folder);
     if (folder.IsEmpty() && !command.IsEmpty()) folder = command;
-    if (folder.IsEmpty()) folder = GetModuleFolder(nullptr);
+    if (folder.IsEmpty()) folder = GetPhotoStartFolder();
 
     if (!ScanPhotos(folder.GetText())) {
         cwCommonDialog dialog;

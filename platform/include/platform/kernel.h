@@ -113,10 +113,14 @@ DWORD GetTickCount();
 // ---- runtime ----
 inline int _stricmp(const char* a, const char* b) { return strcasecmp(a, b); }
 
-// ---- this platform's own: where a user's settings live ----
-// TRUE when folder exists and this user may not create files in it (a system-wide install).
-BOOL IsFolderReadOnly(LPCWSTR folder);
+// ---- this platform's own: where a user's settings and photos live ----
+// TRUE when a program in folder is installed for all users: folder lies under /usr, or it
+// exists and this user does not own it or may not create files in it.
+BOOL IsSystemInstallFolder(LPCWSTR folder);
 // The user's settings folder for application: $XDG_CONFIG_HOME/application, or
 // ~/.config/application when that is unset or not absolute; made (mode 0700) when missing.
 // The number of units copied without the terminator; 0 on failure or when it does not fit.
 DWORD GetUserSettingsFolder(LPCWSTR application, LPWSTR folder, DWORD size);
+// The user's pictures folder as xdg-user-dir PICTURES answers it (from user-dirs.dirs in
+// the settings base folder) when it exists, else the home folder. Counted as above.
+DWORD GetUserPicturesFolder(LPWSTR folder, DWORD size);
