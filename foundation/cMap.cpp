@@ -24,20 +24,35 @@ cMap::~cMap() {
     Log(LOG_TRACE, "Destroyed");
 }
 
+cMap::Entry* cMap::Find(const cString& key) {
+    if (Indexed) {
+        auto found = Index.find(View(key));
+        return found == Index.end() ? nullptr : found->second;
+    }
+    for (Entry* entry = Head; entry; entry = entry->Next) {
+        if (entry->Key == key) return entry;
+    }
+    return nullptr;
+}
+
 const cString& cMap::Get(cString key) {
-    auto found = Index.find(View(key));
-    return found == Index.end() ? EmptyString() : found->second->Value;
+    Entry* entry = Find(key);
+    return entry ? entry->Value : EmptyString();
 }
 
 void cMap::Set(cString key, const cString& value) {
     // Copied before the old entry goes: value may be that entry's own value.
     auto* added = new Entry{key, value, nullptr, nullptr};
-    auto found = Index.find(View(key));
-    if (found != Index.end()) Remove(found->second);
+    if (Entry* old = Find(key)) Remove(old);
     added->Previous = Head ? Tail : nullptr;
     LinkAtEnd(Head, Tail, added);
-    Index.emplace(View(added->Key), added);
     ++Count;
+    if (Indexed) {
+        Index.emplace(View(added->Key), added);
+    } else if (Count > kIndexFrom) {
+        for (Entry* entry = Head; entry; entry = entry->Next) Index.emplace(View(entry->Key), entry);
+        Indexed = true;
+    }
 }
 
 void cMap::RemoveAt(int index) {
@@ -55,7 +70,7 @@ void cMap::Remove(Entry* entry) {
     } else if (entry->Previous) {
         Tail = entry->Previous;
     }
-    Index.erase(View(entry->Key));
+    if (Indexed) Index.erase(View(entry->Key));
     delete entry;
     --Count;
     Cursor = nullptr;
@@ -67,6 +82,7 @@ void cMap::Clear() {
     Head = Tail = nullptr;
     Count = 0;
     Index.clear();
+    Indexed = false;
     Cursor = nullptr;
     CursorIndex = 0;
 }

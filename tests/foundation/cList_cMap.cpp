@@ -164,6 +164,21 @@ TEST(cMap, IndexFollowsEveryRemoval) {
     EXPECT_TRUE(map.Get(cString("5")).IsEmpty());
     map.Set(cString("5"), cString("new"));
     EXPECT_EQ("5,", Keys(map));
+
+    // Small maps, growing past the size where the index starts and shrinking back.
+    for (int size : {15, 16, 17, 40}) {
+        cMap small;
+        for (int i = 0; i < size; ++i) small.Set(cString(std::to_string(i).c_str()), cString("v"));
+        small.Set(cString("0"), cString("last"));
+        EXPECT_EQ("0", std::string(small.GetKeyAt(size - 1).GetText())) << size;
+        while (small.GetCount() > 1) small.RemoveAt(0);
+        EXPECT_STREQ("last", small.Get(cString("0")).GetText()) << size;
+        EXPECT_TRUE(small.Get(cString("1")).IsEmpty()) << size;
+        small.RemoveAt(0);
+        small.Set(cString("1"), cString("again"));
+        EXPECT_EQ("1,", Keys(small)) << size;
+        EXPECT_STREQ("again", small.Get(cString("1")).GetText()) << size;
+    }
 }
 
 }  // namespace
