@@ -16,13 +16,25 @@ namespace {
 
 const char kSettings[] = "<Config>\n <Photos Folder=\"/home/me/Photos/2024 Summer\" />\n <SlideShow TimeOut=\"5\" />\n</Config>\n";
 
+// Made on first use in the temporary folder, removed at exit.
+class BenchFolder {
+public:
+    BenchFolder() : path_(std::filesystem::temp_directory_path() / "glimmerdeck-bench-settings") {
+        std::filesystem::create_directories(path_);
+    }
+    ~BenchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    std::string Text() const { return path_.string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
 std::string Folder() {
-    static const std::string folder = [] {
-        auto path = std::filesystem::temp_directory_path() / "glimmerdeck-bench-settings";
-        std::filesystem::create_directories(path);
-        return path.string();
-    }();
-    return folder;
+    static const BenchFolder folder;
+    return folder.Text();
 }
 
 void BM_LoadSettings(benchmark::State& state) {
