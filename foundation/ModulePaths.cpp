@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "foundation/ModulePaths.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -25,13 +26,19 @@ void CopyWhole(char* buffer, size_t size, const char* text) {
     buffer[length] = '\0';
 }
 
-// Points settingsPath into the user's own settings folder; keeps it when there is none.
+// Points settingsPath into the user's own settings folder. With none, the settings are
+// not kept at all: a system install never writes beside itself.
 void UseUserSettingsFolder() {
     WCHAR folder[MAX_PATH];
-    if (GetUserSettingsFolder(kUserSettingsFolder, folder, MAX_PATH) == 0) return;
-    const char* narrow = WideToNarrow(folder);
+    settingsPath[0] = '\0';
+    const char* narrow = GetUserSettingsFolder(kUserSettingsFolder, folder, MAX_PATH) ? WideToNarrow(folder) : "";
     size_t length = std::strlen(narrow);
-    if (length + 1 + sizeof kUserSettingsFile > sizeof settingsPath) return;
+    if (length == 0 || length + 1 + sizeof kUserSettingsFile > sizeof settingsPath) {
+        static bool said = false;
+        if (!said) std::fprintf(stderr, "glimmerdeck: no home folder to keep the settings in; they are not saved\n");
+        said = true;
+        return;
+    }
     std::memcpy(settingsPath, narrow, length);
     settingsPath[length] = PATH_SEPARATOR;
     std::memcpy(settingsPath + length + 1, kUserSettingsFile, sizeof kUserSettingsFile);
@@ -83,6 +90,16 @@ const char* GetSettingsPath() {
     size_t kept = dot ? static_cast<size_t>(dot - path) : length;
     std::memcpy(settingsPath, path, kept);
     std::memcpy(settingsPath + kept, kSettingsExtension, sizeof kSettingsExtension);
-    if (IsFolderReadOnly(NarrowToWide(GetModuleFolder(path)))) UseUserSettingsFolder();
+    if (IsSystemInstallFolder(NarrowToWide(GetModuleFolder(path)))) UseUserSettingsFolder();
     return settingsPath;
+}
+
+const char* GetPhotoStartFolder() {
+    const char* program = GetModuleFolder(nullptr);
+    if (!IsSystemInstallFolder(NarrowToWide(program))) return program;
+    static char pictures[MAX_PATH];
+    WCHAR wide[MAX_PATH];
+    if (GetUserPicturesFolder(wide, MAX_PATH) == 0) return program;
+    CopyWhole(pictures, sizeof pictures, WideToNarrow(wide));
+    return pictures[0] ? pictures : program;
 }

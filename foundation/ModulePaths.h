@@ -9,7 +9,11 @@ const char* GetModulePath();
 // the empty text when path has no separator or its only one is the first character.
 const char* GetModuleFolder(const char* path);
 // The executable's path with the extension of its file name replaced by ".cfg", or
-// ".cfg" appended when the file name has none. When the executable's folder exists but
-// the user may not write it (a system-wide install), glimmerdeck.cfg in the user's
-// settings folder ($XDG_CONFIG_HOME/glimmerdeck, made when missing) instead.
+// ".cfg" appended when the file name has none. For a system install (under /usr, or in a
+// folder the user does not own or may not write) glimmerdeck.cfg in the user's settings
+// folder ($XDG_CONFIG_HOME/glimmerdeck, made when missing) instead; the empty text, said
+// once on standard error, when the user has no such folder.
 const char* GetSettingsPath();
+// Where to look for photos when nothing names a folder: the program's folder, or for a
+// system install the user's pictures folder, else the home folder.
+const char* GetPhotoStartFolder();

@@ -10,6 +10,11 @@ const cString& EmptyString() {
     return empty;
 }
 
+// The index's key for a string: a view of the entry's own text, which lives as long as it.
+std::string_view View(const cString& text) {
+    return std::string_view(text.GetText(), static_cast<size_t>(text.GetLength()));
+}
+
 }  // namespace
 
 cMap::cMap() : cObject("cMap") { Log(LOG_TRACE, "Constructed"); }
@@ -19,40 +24,54 @@ cMap::~cMap() {
     Log(LOG_TRACE, "Destroyed");
 }
 
-const cString& cMap::Get(cString key) {
-    for (Entry* entry = Head; entry; entry = entry->Next) {
-        if (entry->Key == key) return entry->Value;
+cMap::Entry* cMap::Find(const cString& key) {
+    if (Indexed) {
+        auto found = Index.find(View(key));
+        return found == Index.end() ? nullptr : found->second;
     }
-    return EmptyString();
+    for (Entry* entry = Head; entry; entry = entry->Next) {
+        if (entry->Key == key) return entry;
+    }
+    return nullptr;
+}
+
+const cString& cMap::Get(cString key) {
+    Entry* entry = Find(key);
+    return entry ? entry->Value : EmptyString();
 }
 
 void cMap::Set(cString key, const cString& value) {
     // Copied before the old entry goes: value may be that entry's own value.
-    auto* added = new Entry{key, value, nullptr};
-    int index = 0;
-    for (Entry* entry = Head; entry; entry = entry->Next, ++index) {
-        if (entry->Key == key) {
-            RemoveAt(index);
-            break;
-        }
-    }
+    auto* added = new Entry{key, value, nullptr, nullptr};
+    if (Entry* old = Find(key)) Remove(old);
+    added->Previous = Head ? Tail : nullptr;
     LinkAtEnd(Head, Tail, added);
     ++Count;
+    if (Indexed) {
+        Index.emplace(View(added->Key), added);
+    } else if (Count > kIndexFrom) {
+        for (Entry* entry = Head; entry; entry = entry->Next) Index.emplace(View(entry->Key), entry);
+        Indexed = true;
+    }
 }
 
 void cMap::RemoveAt(int index) {
-    if (index < 0 || index >= Count) return;
-    Entry* removed;
-    if (index == 0) {
-        removed = Head;
-        Head = removed->Next;
+    if (Entry* entry = EntryAt(index)) Remove(entry);
+}
+
+void cMap::Remove(Entry* entry) {
+    if (entry->Previous) {
+        entry->Previous->Next = entry->Next;
     } else {
-        Entry* before = EntryAt(index - 1);
-        removed = before->Next;
-        before->Next = removed->Next;
-        if (index == Count - 1) Tail = before;
+        Head = entry->Next;
     }
-    delete removed;
+    if (entry->Next) {
+        entry->Next->Previous = entry->Previous;
+    } else if (entry->Previous) {
+        Tail = entry->Previous;
+    }
+    if (Indexed) Index.erase(View(entry->Key));
+    delete entry;
     --Count;
     Cursor = nullptr;
     CursorIndex = 0;
@@ -62,6 +81,8 @@ void cMap::Clear() {
     FreeAll(Head);
     Head = Tail = nullptr;
     Count = 0;
+    Index.clear();
+    Indexed = false;
     Cursor = nullptr;
     CursorIndex = 0;
 }

@@ -2,6 +2,9 @@
 // Association list from string keys to string values, in the order keys were last set.
 #pragma once
 
+#include <string_view>
+#include <unordered_map>
+
 #include "foundation/cString.h"
 
 class cMap : public cObject {
@@ -10,6 +13,8 @@ public:
         cString Key;
         cString Value;
         Entry* Next;
+        // The entry before, so that a key set again leaves the order without a walk.
+        Entry* Previous;
     };
 
     cMap();
@@ -34,7 +39,18 @@ public:
 
 private:
     Entry* EntryAt(int index);
+    // The entry of key, or null.
+    Entry* Find(const cString& key);
+    // Unlinks entry, frees it and forgets its key.
+    void Remove(Entry* entry);
 
+    // Each entry by its key once the map holds more than a few, so that Get and Set cost
+    // the same for the ten-thousandth attribute of a hand-made file as for the first. The
+    // few attributes of a real settings element are found by walking the list, which
+    // costs less than keeping the index.
+    static constexpr int kIndexFrom = 16;
+    bool Indexed = false;
+    std::unordered_map<std::string_view, Entry*> Index;
     Entry* Cursor = nullptr;
     int CursorIndex = 0;
 };

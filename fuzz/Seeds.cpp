@@ -32,6 +32,8 @@ std::vector<Bytes> SettingsSeeds() {
         Text("<A>text<B>more</B></A>"),
         Text("<?xml version=\"1.0\"?><A />"),
         Text("<A x=/><B c=\"d\" /><C x=\"unclosed></C>"),
+        Text("</ ></><//>"),
+        Text("<A v=\"a&#10;b&#13;&#9;\" w=\"raw\nline\" />"),
     };
 }
 

@@ -9,18 +9,24 @@
 
 namespace {
 
-// The four characters that would end a value or a tag early, and how they are written.
+// The characters that would end a value or a tag early, or start a line of the file
+// that the value's writer did not mean, and how they are written.
 struct Entity {
     char character;
     const char* text;
 };
-constexpr Entity kEntities[] = {{'&', "&amp;"}, {'"', "&quot;"}, {'<', "&lt;"}, {'>', "&gt;"}};
+constexpr Entity kEntities[] = {{'&', "&amp;"}, {'"', "&quot;"}, {'<', "&lt;"},  {'>', "&gt;"},
+                                {'\n', "&#10;"}, {'\r', "&#13;"}, {'\t', "&#9;"}};
+constexpr char kEscaped[] = "&\"<>\n\r\t";
+
+// A settings file is a few hundred bytes; a far larger one is not ours to spend a start on.
+constexpr size_t kMaxDocumentBytes = 1u << 20;
 
 cString Spaces(int count) { return cString(std::string(count > 0 ? count : 0, ' ').c_str()); }
 
 // value as written inside its quotes; a value without those characters is written as it is.
 cString Escaped(const cString& value) {
-    if (!std::strpbrk(value.GetText(), "&\"<>")) return value;
+    if (!std::strpbrk(value.GetText(), kEscaped)) return value;
     std::string escaped;
     for (const char* at = value.GetText(); *at; ++at) {
         const char* replacement = nullptr;
@@ -36,7 +42,7 @@ cString Escaped(const cString& value) {
     return cString(escaped.c_str());
 }
 
-// Turns the four entities back into their characters, in place; any other '&' stays.
+// Turns the entities back into their characters, in place; any other '&' stays.
 void Unescape(char* text) {
     char* out = text;
     for (const char* at = text; *at;) {
@@ -56,6 +62,10 @@ void Unescape(char* text) {
     }
     *out = '\0';
 }
+
+// A name that ends in '/' would be written as "<A/>" and read back as an empty element:
+// such a name is refused rather than changed by a save.
+bool WritableName(const cString& name) { return name.GetLength() == 0 || name.GetText()[name.GetLength() - 1] != '/'; }
 
 // Elements nested deeper than this are refused: far more than any settings file holds,
 // and far less than would run a hand-edited file's reading out of stack.
@@ -104,6 +114,7 @@ bool cXMLNode::Parse(char* text) {
             close[-1] = '\0';
             element->ParseTag(open + 1);
             AddChild(element);
+            if (!WritableName(element->Name)) return ParseError(cString("Bad element name ") + element->Name);
             DropIfNotFirst(element);
             at = close + 1;
             continue;
@@ -111,6 +122,7 @@ bool cXMLNode::Parse(char* text) {
         *close = '\0';
         element->ParseTag(open + 1);
         AddChild(element);
+        if (!WritableName(element->Name)) return ParseError(cString("Bad element name ") + element->Name);
         cString closingTag = cString("</") + element->Name + cString(">");
         char* closing = std::strstr(close + 1, closingTag.GetText());
         if (!closing) return ParseError(cString("No end node found for ") + element->Name);
@@ -188,11 +200,17 @@ cXMLNode* cXMLNode::Load(cString path) {
     std::string text;
     char chunk[1024];
     size_t read;
-    while ((read = std::fread(chunk, 1, sizeof chunk - 1, file)) > 0) {
+    size_t total = 0;
+    while ((read = std::fread(chunk, 1, sizeof chunk - 1, file)) > 0 && total <= kMaxDocumentBytes) {
+        total += read;
         chunk[read] = '\0';
         text.append(chunk, std::strlen(chunk));
     }
     std::fclose(file);
+    if (total > kMaxDocumentBytes) {
+        logger.Log(LOG_ERROR, "Cannot open %s", path.GetText());
+        return nullptr;
+    }
     return ParseDocument(cString(text.c_str()));
 }
 

@@ -74,7 +74,7 @@ const char* cwCommonDialog::Choose(const char* suffix, const char* startFolder) 
     Suffix = suffix;
     char browse[MAX_PATH];
     // A start folder too long for the buffer is not cut into another folder's path.
-    if (!startFolder || std::strlen(startFolder) >= sizeof browse) startFolder = GetModuleFolder(nullptr);
+    if (!startFolder || std::strlen(startFolder) >= sizeof browse) startFolder = GetPhotoStartFolder();
     CopyCut(browse, sizeof browse, startFolder);
     BrowseFolder = browse;
     FillList();

@@ -64,7 +64,7 @@ cString StartFolder(const Arguments& arguments) {
     cString folder;
     ReadSettings(folder);
     if (folder.IsEmpty() && arguments.request == Request::Folder) folder = arguments.path;
-    if (folder.IsEmpty()) folder = GetModuleFolder(nullptr);
+    if (folder.IsEmpty()) folder = GetPhotoStartFolder();
     return AbsolutePath(folder.GetText());
 }
 

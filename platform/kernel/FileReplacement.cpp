@@ -1,47 +1,24 @@
 // SPDX-License-Identifier: MIT
 // Whole-file replacement for the settings file: a crash, a full disk or a failed write
 // leaves the old text, and the replaced file keeps its place, mode and owner.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
-#include <climits>
 #include <cstdio>
+#include <ctime>
 #include <random>
 #include <string>
 
 #include "kernel/Paths.h"
+#include "kernel/TrustedPath.h"
 #include "platform/kernel.h"
 
 namespace platform {
 namespace {
-
-// As many links as the kernel itself follows before it gives up (ELOOP).
-constexpr int kMaxLinks = 40;
-
-std::string FolderOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// The file path finally names, following links one at a time, so that a link whose
-// target does not exist yet still leads to it (as opening it for writing would).
-bool FollowLinks(std::string& path) {
-    for (int hop = 0; hop < kMaxLinks; ++hop) {
-        struct stat status;
-        if (lstat(path.c_str(), &status) != 0) return errno == ENOENT;
-        if (!S_ISLNK(status.st_mode)) return true;
-        char target[PATH_MAX];
-        ssize_t length = readlink(path.c_str(), target, sizeof target - 1);
-        if (length < 0) return false;
-        std::string next(target, static_cast<size_t>(length));
-        path = next[0] == '/' ? next : FolderOf(path) + "/" + next;
-    }
-    errno = ELOOP;
-    return false;
-}
 
 // Fails like opening path for writing would, without changing it: a read-only file is
 // the user's way of keeping it.
@@ -56,12 +33,18 @@ DWORD CheckWritable(const std::string& path, struct stat& status, bool& exists) 
     return ERROR_SUCCESS;
 }
 
+// Temporaries are the file's name, a dot, eight hex digits and ".tmp".
+constexpr char kTemporaryFormat[] = ".%08x.tmp";
+constexpr size_t kTemporarySuffixLength = 1 + 8 + 4;
+// A temporary this old belongs to a save that was killed: a running one takes milliseconds.
+constexpr time_t kStaleSeconds = 60;
+
 // A new file beside path; -1 when the folder refuses it.
 int CreateBeside(const std::string& path, bool closed, std::string& temporary) {
     static std::mt19937 random(std::random_device{}());
     for (int attempt = 0; attempt < 8; ++attempt) {
         char suffix[32];
-        std::snprintf(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned>(random()));
+        std::snprintf(suffix, sizeof suffix, kTemporaryFormat, static_cast<unsigned>(random()));
         temporary = path + suffix;
         // A file that replaces another starts closed to everyone else until it has its
         // mode; a new one gets what creating it through fopen would give.
@@ -104,6 +87,44 @@ void SyncFolder(const std::string& folder) {
     close(descriptor);
 }
 
+bool IsTemporaryOf(const std::string& name, const std::string& base) {
+    if (name.size() != base.size() + kTemporarySuffixLength || name.compare(0, base.size(), base) != 0) return false;
+    const char* suffix = name.c_str() + base.size();
+    if (suffix[0] != '.' || name.compare(name.size() - 4, 4, ".tmp") != 0) return false;
+    for (int digit = 1; digit <= 8; ++digit) {
+        char c = suffix[digit];
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    }
+    return true;
+}
+
+// Removes what saves of file that were killed before their rename left behind: only this
+// user's regular files of the exact temporary pattern, and only stale ones.
+void RemoveStaleTemporaries(const std::string& file) {
+    std::string folder = FolderOf(file);
+    std::string base = file.substr(file.rfind('/') + 1);
+    DIR* entries = opendir(folder.c_str());
+    if (!entries) return;
+    time_t now = std::time(nullptr);
+    while (const dirent* entry = readdir(entries)) {
+        if (!IsTemporaryOf(entry->d_name, base)) continue;
+        std::string path = folder + "/" + entry->d_name;
+        struct stat status;
+        if (lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != geteuid()) continue;
+        if (status.st_mtime > now - kStaleSeconds) continue;
+        unlink(path.c_str());
+    }
+    closedir(entries);
+}
+
+// Says once on standard error why a file is not written, so a user who wonders why the
+// settings do not stick learns it without a log.
+void SayRefusedOnce(const char* path, const std::string& untrusted) {
+    static std::atomic<bool> said{false};
+    if (said.exchange(true)) return;
+    std::fprintf(stderr, "glimmerdeck: not writing %s: other users may change %s\n", path, untrusted.c_str());
+}
+
 }  // namespace
 }  // namespace platform
 
@@ -114,8 +135,10 @@ BOOL ReplaceFileContents(const char* path, const void* data, size_t size) {
         SetLastError(path && *path ? ERROR_INVALID_PARAMETER : ERROR_PATH_NOT_FOUND);
         return FALSE;
     }
-    std::string target = path;
-    if (!FollowLinks(target)) {
+    std::string target;
+    std::string untrusted;
+    if (!FindTrustedFile(path, target, untrusted)) {
+        if (!untrusted.empty()) SayRefusedOnce(path, untrusted);
         SetLastError(ErrorFromErrno(errno));
         return FALSE;
     }
@@ -142,6 +165,7 @@ BOOL ReplaceFileContents(const char* path, const void* data, size_t size) {
         return FALSE;
     }
     SyncFolder(FolderOf(target));
+    RemoveStaleTemporaries(target);
     SetLastError(ERROR_SUCCESS);
     return TRUE;
 }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "RunSelf.h"
 #include "TempFolder.h"
@@ -57,7 +58,7 @@ TEST(ModulePaths, SettingsPath) {
         std::string settings;
     } cases[] = {
         {"/Program Files/Slides/Slides.exe", "/Program Files/Slides/Slides.cfg"},
-        {"/usr/bin/viewer.tar.gz", "/usr/bin/viewer.tar.cfg"},
+        {"/srv/bin/viewer.tar.gz", "/srv/bin/viewer.tar.cfg"},
         {"/opt/glimmerdeck/glimmerdeck", "/opt/glimmerdeck/glimmerdeck.cfg"},
         // A '.' in a folder above does not start an extension.
         {"/home/me/.local/bin/glimmerdeck", "/home/me/.local/bin/glimmerdeck.cfg"},
@@ -95,7 +96,7 @@ TEST(ModulePaths, SettingsOfAReadOnlyProgramFolderGoToTheUsersFolder) {
         // A relative XDG_CONFIG_HOME does not count.
         {"relative", temp / "home/.config/glimmerdeck"},
     };
-    setenv("HOME", (temp / "home").c_str(), 1);
+    setenv("HOME", temp.MakeFolder("home").c_str(), 1);
     for (const Case& c : cases) {
         if (!c.configHome) {
             unsetenv("XDG_CONFIG_HOME");
@@ -112,6 +113,97 @@ TEST(ModulePaths, SettingsOfAReadOnlyProgramFolderGoToTheUsersFolder) {
     // The program's folder that the user may write keeps the file beside the program.
     std::filesystem::permissions(program, std::filesystem::perms(0755));
     EXPECT_EQ(program + "/glimmerdeck.cfg", GetSettingsPath());
+}
+
+// Settings and the first place to look for photos, for each kind of install. Run as
+// root, the test runs again as nobody for the rows of a prefix or home that is not theirs.
+TEST(ModulePaths, SettingsAndPhotosOfEachInstall) {
+    const bool root = geteuid() == 0;
+    if (root && !ChildArgument()) {
+        ChildRun child = RunSelf("GLIMMERDECK_CHILD=1 setpriv --reuid=65534 --regid=65534 --clear-groups",
+                                 "ModulePaths.SettingsAndPhotosOfEachInstall");
+        EXPECT_EQ(0, child.status) << child.output;
+        EXPECT_NE(std::string::npos, child.output.find("[  PASSED  ] 1 test")) << child.output;
+    }
+    TempFolder temp;
+    std::string home = temp.MakeFolder("home");
+    std::string pictures = temp.MakeFolder("home/Bilder");
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (temp / "config").c_str(), 1);
+    temp.Write("config/user-dirs.dirs", "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n");
+    const std::string user = temp / "config/glimmerdeck/glimmerdeck.cfg";
+    std::string build = temp.MakeFolder("build/bin");
+    std::string prefix = temp.MakeFolder("prefix/lib/glimmerdeck");
+
+    struct Case {
+        const char* name;
+        std::string folder;  // the program's
+        std::string settings;
+        std::string photos;
+    } cases[] = {
+        {"build tree", build, build + "/glimmerdeck.cfg", build},
+        {"user-owned prefix", prefix, prefix + "/glimmerdeck.cfg", prefix},
+        // The package's place, whoever runs it.
+        {"/usr", "/usr/lib/glimmerdeck", user, pictures},
+        {"/usr/local", "/usr/local/lib/glimmerdeck", user, pictures},
+        // A folder root owns and the user does not.
+        {"root-owned prefix, another user", root ? "" : "/etc", user, pictures},
+    };
+    for (const Case& c : cases) {
+        if (c.folder.empty()) continue;
+        ExecutableAt executable(c.folder + "/glimmerdeck");
+        EXPECT_EQ(c.settings, GetSettingsPath()) << c.name;
+        EXPECT_EQ(c.photos, GetPhotoStartFolder()) << c.name;
+    }
+
+    // No home to keep them in: nothing is written anywhere, and the user is told once.
+    ExecutableAt system("/usr/lib/glimmerdeck/glimmerdeck");
+    unsetenv("XDG_CONFIG_HOME");
+    std::vector<std::string> homes = {temp / "missing"};
+    if (!root) homes.push_back("/");  // one the user may not write
+    testing::internal::CaptureStderr();
+    for (const std::string& none : homes) {
+        setenv("HOME", none.c_str(), 1);
+        EXPECT_EQ("", std::string(GetSettingsPath())) << none;
+        EXPECT_EQ("", std::string(GetSettingsPath())) << none;
+        EXPECT_FALSE(std::filesystem::exists(none + "/.config/glimmerdeck")) << none;
+    }
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ("glimmerdeck: no home folder to keep the settings in; they are not saved\n", said);
+    setenv("HOME", home.c_str(), 1);
+}
+
+// The pictures folder as xdg-user-dir PICTURES answers it, when it exists; else home.
+TEST(ModulePaths, PicturesFolderOfASystemInstall) {
+    TempFolder temp;
+    std::string home = temp.MakeFolder("home");
+    std::string pictures = temp.MakeFolder("home/Bilder");
+    std::string quoted = temp.MakeFolder("home/My \"Photos\"");
+    std::string elsewhere = temp.MakeFolder("photos");
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (temp / "config").c_str(), 1);
+    ExecutableAt executable("/usr/lib/glimmerdeck/glimmerdeck");
+    struct Case {
+        const char* name;
+        std::string dirs;  // user-dirs.dirs; empty: none
+        std::string folder;
+    } cases[] = {
+        {"no user-dirs.dirs", "", home},
+        {"under $HOME", "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", pictures},
+        {"absolute", "XDG_PICTURES_DIR=\"" + elsewhere + "\"\n", elsewhere},
+        {"last line wins", "XDG_PICTURES_DIR=\"$HOME/A\"\n  XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", pictures},
+        {"comments and other folders", "# XDG_PICTURES_DIR=\"$HOME/Bilder\"\nXDG_MUSIC_DIR=\"$HOME/Bilder\"\n", home},
+        {"missing folder", "XDG_PICTURES_DIR=\"$HOME/Missing\"\n", home},
+        {"relative", "XDG_PICTURES_DIR=\"Bilder\"\n", home},
+        {"no closing quote", "XDG_PICTURES_DIR=\"$HOME/Bilder\n", home},
+        {"escaped quotes", "XDG_PICTURES_DIR=\"$HOME/My \\\"Photos\\\"\"\n", quoted},
+        {"$HOME alone", "XDG_PICTURES_DIR=\"$HOME\"\n", home},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(temp / "config/user-dirs.dirs");
+        if (!c.dirs.empty()) temp.Write("config/user-dirs.dirs", c.dirs);
+        EXPECT_EQ(c.folder, GetPhotoStartFolder()) << c.name;
+    }
 }
 
 TEST(ModulePaths, Folder) {

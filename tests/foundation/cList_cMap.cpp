@@ -133,4 +133,52 @@ TEST(cMap, RemoveKeepsTailRight) {
     EXPECT_EQ(1, map.GetCount());
 }
 
+// The index beside the list must follow every way an entry leaves it; a stale one would
+// answer for a removed key or leave the order.
+TEST(cMap, IndexFollowsEveryRemoval) {
+    cMap map;
+    const int count = 200000;
+    for (int i = 0; i < count; ++i) map.Set(cString(std::to_string(i).c_str()), cString("first"));
+    // Every third key set again: it moves to the end with its new value.
+    for (int i = 0; i < count; i += 3) map.Set(cString(std::to_string(i).c_str()), cString("again"));
+    ASSERT_EQ(count, map.GetCount());
+    EXPECT_STREQ("1", map.GetKeyAt(0).GetText());
+    EXPECT_STREQ("0", map.GetKeyAt(count - (count + 2) / 3).GetText());
+    EXPECT_STREQ("again", map.Get(cString("199998")).GetText());
+    EXPECT_STREQ("first", map.Get(cString("199999")).GetText());
+
+    struct Removal {
+        int index;
+        const char* key;
+    } removals[] = {{0, "1"}, {count - 2, "199998"}, {1000, nullptr}};
+    for (const Removal& removal : removals) {
+        std::string key = removal.key ? removal.key : map.GetKeyAt(removal.index).GetText();
+        map.RemoveAt(removal.index);
+        EXPECT_TRUE(map.Get(cString(key.c_str())).IsEmpty()) << key;
+        map.Set(cString(key.c_str()), cString("back"));
+        EXPECT_EQ(key, map.GetKeyAt(map.GetCount() - 1).GetText());
+        EXPECT_STREQ("back", map.Get(cString(key.c_str())).GetText());
+    }
+    EXPECT_EQ(count, map.GetCount());
+    map.Clear();
+    EXPECT_TRUE(map.Get(cString("5")).IsEmpty());
+    map.Set(cString("5"), cString("new"));
+    EXPECT_EQ("5,", Keys(map));
+
+    // Small maps, growing past the size where the index starts and shrinking back.
+    for (int size : {15, 16, 17, 40}) {
+        cMap small;
+        for (int i = 0; i < size; ++i) small.Set(cString(std::to_string(i).c_str()), cString("v"));
+        small.Set(cString("0"), cString("last"));
+        EXPECT_EQ("0", std::string(small.GetKeyAt(size - 1).GetText())) << size;
+        while (small.GetCount() > 1) small.RemoveAt(0);
+        EXPECT_STREQ("last", small.Get(cString("0")).GetText()) << size;
+        EXPECT_TRUE(small.Get(cString("1")).IsEmpty()) << size;
+        small.RemoveAt(0);
+        small.Set(cString("1"), cString("again"));
+        EXPECT_EQ("1,", Keys(small)) << size;
+        EXPECT_STREQ("again", small.Get(cString("1")).GetText()) << size;
+    }
+}
+
 }  // namespace

@@ -2,7 +2,13 @@
 // The settings document as a file: awkward values survive, and a failed save keeps the old file.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <csignal>
+#include <ctime>
+#include <map>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -104,23 +110,34 @@ TEST(SettingsFile, LoadFailures) {
     EXPECT_STREQ("<A x=\"1\" />\n", first->ToString());
 }
 
-// A settings file of 100 MB is read whole: the settings at its start survive padding, and
-// garbage of that size fails like any garbage.
-TEST(SettingsFile, HugeFilesAreReadOrRefusedWhole) {
+// The program's own settings are a few hundred bytes. A file of up to a megabyte is read
+// whole, padding and all; anything larger is refused before it is read on, like a file
+// that cannot be read.
+TEST(SettingsFile, FilesAboveAMegabyteAreRefused) {
     TempFolder folder;
     const std::string settings = Settings("/photos", "5")->ToString();
-    const size_t huge = 100u << 20;
-    std::string padded = folder.Write("padded.cfg", settings + std::string(huge, ' '));
-    std::unique_ptr<cXMLNode> loaded(cXMLNode::Load(cString(padded.c_str())));
-    ASSERT_TRUE(loaded);
-    EXPECT_EQ(settings, loaded->ToString());
-
-    std::string garbage(huge, '\0');
-    uint32_t state = 1;
-    for (char& c : garbage) c = static_cast<char>((state = state * 1103515245u + 12345u) >> 24);
-    std::string log = CaptureLog(LOG_ERROR, [&] { loaded.reset(cXMLNode::Load(cString(folder.Write("garbage.cfg", garbage).c_str()))); });
-    EXPECT_FALSE(loaded);
-    EXPECT_NE(std::string::npos, log.find("]*ERROR*:Parse error in ")) << log.substr(0, 200);
+    const size_t bound = 1u << 20;
+    struct Case {
+        const char* name;
+        std::string text;
+        bool loads;
+    } cases[] = {
+        {"exactly a megabyte", settings + std::string(bound - settings.size(), ' '), true},
+        {"a byte more", settings + std::string(bound + 1 - settings.size(), ' '), false},
+        {"8 MB", settings + std::string(8u << 20, ' '), false},
+    };
+    for (const Case& c : cases) {
+        std::string path = folder.Write("Slides.cfg", c.text);
+        cXMLNode* loaded = nullptr;
+        std::string log = CaptureLog(LOG_ERROR, [&] { loaded = cXMLNode::Load(cString(path.c_str())); });
+        std::unique_ptr<cXMLNode> document(loaded);
+        EXPECT_EQ(c.loads, document != nullptr) << c.name;
+        if (c.loads) {
+            EXPECT_EQ(settings, document->ToString()) << c.name;
+        } else {
+            EXPECT_NE(std::string::npos, log.find("]*ERROR*:Cannot open " + path + "\n")) << c.name << log;
+        }
+    }
 }
 
 // Only a document's first element is kept, so the others go as soon as they are read: a
@@ -245,6 +262,153 @@ TEST(SettingsFile, ShortWriteKeepsTheOldFile) {
     int files = 0;
     for (auto& entry : std::filesystem::directory_iterator(folder.Path())) files += entry.is_regular_file();
     EXPECT_EQ(1, files);
+}
+
+// Everything under root: each file's text, each link's target, each folder as such.
+std::map<std::string, std::string> Snapshot(const std::filesystem::path& root) {
+    std::map<std::string, std::string> tree;
+    for (auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        const std::string path = entry.path().string();
+        if (entry.is_symlink()) {
+            tree[path] = "-> " + std::filesystem::read_symlink(entry.path()).string();
+        } else if (entry.is_directory()) {
+            tree[path] = "folder";
+        } else {
+            tree[path] = ReadAll(path);
+        }
+    }
+    return tree;
+}
+
+// Another user's files where the settings go. Run as root, the user nobody plays the
+// neighbour who plants links and folders; the save must leave every file as it was.
+TEST(SettingsFile, SaveFollowsNothingOtherUsersCanChange) {
+    if (geteuid() != 0) GTEST_SKIP() << "planting another user's files needs root";
+    const uid_t neighbour = 65534;
+    TempFolder temp;
+    auto folder = [&](const std::string& name, mode_t mode, uid_t owner = 0, gid_t group = 0) {
+        std::string path = temp.MakeFolder(name);
+        EXPECT_EQ(0, chown(path.c_str(), owner, group));
+        EXPECT_EQ(0, chmod(path.c_str(), mode));
+        return path;
+    };
+    auto link = [&](const std::string& target, const std::string& name, uid_t owner) {
+        std::filesystem::create_symlink(target, temp / name);
+        EXPECT_EQ(0, lchown((temp / name).c_str(), owner, owner));
+        return temp / name;
+    };
+    // Stand-ins for /etc/passwd and the root-only /etc/cron.d.
+    folder("etc", 0755);
+    std::string passwd = temp.Write("etc/passwd", "root:x:0:0::/root:/bin/sh\n");
+    folder("cron.d", 0700);
+    folder("shared", 01777);
+    folder("open", 0777);
+    folder("config", 01777);
+    folder("config/glimmerdeck", 0755, neighbour, neighbour);
+    folder("theirs", 0755, neighbour, neighbour);
+    temp.Write("theirs/real.cfg", "old");
+    folder("group", 0775, 0, neighbour);
+    folder("mine", 0700);
+    folder("shared/mine", 0700);
+
+    struct Case {
+        const char* name;
+        std::string path;
+        bool saved;
+    } cases[] = {
+        {"a neighbour's link in a sticky shared program folder", link(passwd, "shared/glimmerdeck.cfg", neighbour), false},
+        {"a neighbour's dangling link into a root-only folder", link(temp / "cron.d/glimmerdeck", "shared/other.cfg", neighbour), false},
+        {"a neighbour's settings folder in a shared config home", temp / "config/glimmerdeck/glimmerdeck.cfg", false},
+        {"one's own link through a neighbour's folder", link(temp / "theirs/real.cfg", "mine/through.cfg", 0), false},
+        {"one's own link into a sticky shared folder", link(temp / "shared/planted.cfg", "mine/into.cfg", 0), false},
+        {"one's own folder open to everyone", temp / "open/glimmerdeck.cfg", false},
+        {"a folder another group may write", temp / "group/glimmerdeck.cfg", false},
+        {"one's own folder inside a sticky shared one", temp / "shared/mine/glimmerdeck.cfg", true},
+        {"one's own link to one's own file", link(temp / "mine/real.cfg", "mine/link.cfg", 0), true},
+    };
+    const std::string folderName = "x\n* * * * * root touch pwned\n";
+    for (const Case& c : cases) {
+        auto before = Snapshot(temp.Path());
+        bool saved = Settings(folderName, "1")->Save(cString(c.path.c_str()));
+        EXPECT_EQ(c.saved, saved) << c.name;
+        auto after = Snapshot(temp.Path());
+        if (!c.saved) {
+            EXPECT_EQ(before, after) << c.name;
+            continue;
+        }
+        // Only the settings file changed, and the folder's name did not add a line to it.
+        std::string file = std::filesystem::canonical(c.path).string();
+        EXPECT_EQ(Settings(folderName, "1")->ToString(), after[file]) << c.name;
+        EXPECT_EQ(4, std::count(after[file].begin(), after[file].end(), '\n')) << c.name;
+        after.erase(file);
+        before.erase(file);
+        EXPECT_EQ(before, after) << c.name;
+    }
+}
+
+// A refused save says why on standard error, once however often the program saves.
+TEST(SettingsFile, RefusalIsSaidOnce) {
+    if (ChildArgument()) {
+        TempFolder temp;
+        std::string open = temp.MakeFolder("open");
+        std::filesystem::permissions(open, std::filesystem::perms::all);
+        for (int save = 0; save < 3; ++save) EXPECT_FALSE(Settings("/x", "1")->Save(cString((open + "/glimmerdeck.cfg").c_str())));
+        return;
+    }
+    ChildRun child = RunSelf("GLIMMERDECK_CHILD=1", "SettingsFile.RefusalIsSaidOnce");
+    EXPECT_EQ(0, child.status) << child.output;
+    const std::string said = "glimmerdeck: not writing ";
+    size_t first = child.output.find(said);
+    ASSERT_NE(std::string::npos, first) << child.output;
+    EXPECT_EQ(std::string::npos, child.output.find(said, first + 1)) << child.output;
+    EXPECT_NE(std::string::npos, child.output.find("/open/glimmerdeck.cfg: other users may change ")) << child.output;
+}
+
+// A save killed between making its temporary file and the rename leaves that file; the
+// next successful save removes such leftovers, and nothing else.
+TEST(SettingsFile, SuccessfulSaveRemovesStaleTemporaries) {
+    TempFolder temp;
+    std::string path = temp / "glimmerdeck.cfg";
+    enum Kind { File, Folder, Link, NeighboursFile };
+    struct Case {
+        const char* name;
+        Kind kind;
+        int age;  // seconds
+        bool removed;
+    } cases[] = {
+        {"glimmerdeck.cfg.0123abcd.tmp", File, 120, true},
+        {"glimmerdeck.cfg.89abcdef.tmp", File, 10, false},
+        {"glimmerdeck.cfg.0123ABCD.tmp", File, 120, false},
+        {"glimmerdeck.cfg.0123abc.tmp", File, 120, false},
+        {"glimmerdeck.cfg.0123abcd.tmp~", File, 120, false},
+        {"other.cfg.0123abcd.tmp", File, 120, false},
+        {"glimmerdeck.cfg.00000000.tmp", Folder, 120, false},
+        {"glimmerdeck.cfg.11111111.tmp", Link, 120, false},
+        {"glimmerdeck.cfg.22222222.tmp", NeighboursFile, 120, false},
+    };
+    for (const Case& c : cases) {
+        if (c.kind == NeighboursFile && geteuid() != 0) continue;
+        std::string entry = temp / c.name;
+        if (c.kind == Folder) {
+            temp.MakeFolder(c.name);
+        } else if (c.kind == Link) {
+            std::filesystem::create_symlink(temp.Write("kept", "kept"), entry);
+        } else {
+            temp.Write(c.name, "<Config");
+            if (c.kind == NeighboursFile) ASSERT_EQ(0, chown(entry.c_str(), 65534, 65534));
+        }
+        timespec times[2] = {{std::time(nullptr) - c.age, 0}, {std::time(nullptr) - c.age, 0}};
+        ASSERT_EQ(0, utimensat(AT_FDCWD, entry.c_str(), times, AT_SYMLINK_NOFOLLOW)) << c.name;
+    }
+    // A failed save leaves them; a successful one clears the stale ones.
+    EXPECT_FALSE(Settings("/x", "1")->Save(cString((temp / "missing/glimmerdeck.cfg").c_str())));
+    EXPECT_TRUE(std::filesystem::exists(temp / cases[0].name));
+    ASSERT_TRUE(Settings("/x", "1")->Save(cString(path.c_str())));
+    for (const Case& c : cases) {
+        if (c.kind == NeighboursFile && geteuid() != 0) continue;
+        EXPECT_EQ(c.removed, !std::filesystem::exists(std::filesystem::symlink_status(temp / c.name))) << c.name;
+    }
+    EXPECT_EQ(Settings("/x", "1")->ToString(), ReadAll(path));
 }
 
 }  // namespace

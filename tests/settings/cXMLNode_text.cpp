@@ -56,6 +56,36 @@ TEST(ToText, SpecialCharactersAreWrittenAsEntities) {
     EXPECT_STREQ("<A plain=\"C:/a b/it's caf\xC3\xA9\" special=\"&quot;&lt;&amp;&gt;&quot;\" />\n", node.ToString());
 }
 
+// A folder name may hold line ends and tabs: written raw they would put a line of the
+// name's choosing into the file.
+TEST(ToText, LineEndsAndTabsInValuesStayOnTheirLine) {
+    cXMLNode config(cString("Config"));
+    auto* photos = new cXMLNode(cString("Photos"));
+    const char* folder = "/x\n* * * * * root touch pwned\r\n\tend&#10;";
+    photos->SetAttribute(cString("Folder"), cString(folder));
+    config.AddChild(photos);
+    std::string text = config.ToString();
+    EXPECT_EQ("<Config>\n <Photos Folder=\"/x&#10;* * * * * root touch pwned&#13;&#10;&#9;end&amp;#10;\" />\n</Config>\n", text);
+    std::unique_ptr<cXMLNode> read(cXMLNode::ParseDocument(cString(text.c_str())));
+    ASSERT_TRUE(read);
+    EXPECT_STREQ(folder, read->GetValue(cString("Config/Photos.Folder")).GetText());
+}
+
+// An element with 200,000 attributes, some set twice: each attribute read costs the same
+// as the first, so this finishes at once instead of after minutes.
+TEST(Parse, ManyAttributesReadInOnePass) {
+    const int count = 200000;
+    std::string text = "<A";
+    for (int i = 0; i < count; ++i) text += " a" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
+    text += " a0=\"again\" />";
+    std::unique_ptr<cXMLNode> document(cXMLNode::ParseDocument(cString(text.c_str())));
+    ASSERT_TRUE(document);
+    EXPECT_EQ(count, document->Attributes.GetCount());
+    EXPECT_STREQ("a1", document->Attributes.GetKeyAt(0).GetText());
+    EXPECT_STREQ("again", document->GetAttribute(cString("a0")).GetText());
+    EXPECT_STREQ("199999", document->GetAttribute(cString("a199999")).GetText());
+}
+
 TEST(Parse, DocumentsTable) {
     struct Case {
         const char* name;
@@ -71,6 +101,9 @@ TEST(Parse, DocumentsTable) {
         {"empty element of the same name inside", "<A><A /></A>", "<A>\n <A />\n</A>\n", nullptr},
         {"entities decoded", "<A v=\"&lt;&gt;&amp;&quot; &amp;lt; &copy; &\" />",
          "<A v=\"&lt;&gt;&amp;&quot; &amp;lt; &amp;copy; &amp;\" />\n", nullptr},
+        {"line ends and tabs decoded", "<A v=\"&#10;&#13;&#9;&#32;&#xA;\" />",
+         "<A v=\"&#10;&#13;&#9;&amp;#32;&amp;#xA;\" />\n", nullptr},
+        {"raw line ends in a value", "<A v=\"a\nb\" />", "<A v=\"a&#10;b\" />\n", nullptr},
         {"empty", "", "null", nullptr},
         {"no element", "just words", "null", nullptr},
         {"no >", "<A", "null", "Parse error in No > found"},
@@ -78,6 +111,11 @@ TEST(Parse, DocumentsTable) {
         {"nested same name", "<A><A></A></A>", "null", "Parse error in No end node found for A"},
         {"declaration", "<?xml version=\"1.0\"?><A />", "null", "Parse error in No end node found for ?xml"},
         {"comment", "<!-- note --><A />", "null", "Parse error in No end node found for !--"},
+        // Names that would be written as another element's tag.
+        {"element named /", "</ ></><//>", "null", "Parse error in Bad element name /"},
+        {"name ending in /", "<A/ x=\"1\"><B /></A/>", "null", "Parse error in Bad element name A/"},
+        {"empty element named A/", "<B><A/ /></B>", "null", "Parse error in Bad element name A/"},
+        {"name with / inside", "<a/b><c /></a/b>", "<a/b>\n <c />\n</a/b>\n", nullptr},
     };
     for (const Case& c : cases) {
         std::string rendered;

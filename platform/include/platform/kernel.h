@@ -90,8 +90,11 @@ FILE* OpenFileForReading(const char* path);
 // beside it, given the old file's mode (and owner, where this process may), flushed to the
 // disk and then renamed over the old file, whose folder is flushed too: after a crash the
 // file holds the old text or the new one. A link keeps its place; the file it names is
-// replaced. FALSE with the old file untouched on failure: ERROR_WRITE_FAULT when the text
-// could not be written, else the error of opening path for writing.
+// replaced, but only when the link and every folder on the way belong to this user or root
+// and the file's folder is closed to other users' writes; otherwise ERROR_ACCESS_DENIED,
+// said once on standard error. A success removes this file's stale temporaries of earlier,
+// killed saves. FALSE with the old file untouched on failure: ERROR_WRITE_FAULT when the
+// text could not be written, else the error of opening path for writing.
 BOOL ReplaceFileContents(const char* path, const void* data, size_t size);
 
 // Sizes are not listed (that would cost a look at every file); GetFileSize gives them.
@@ -117,10 +120,14 @@ DWORD GetTickCount();
 // ---- runtime ----
 inline int _stricmp(const char* a, const char* b) { return strcasecmp(a, b); }
 
-// ---- this platform's own: where a user's settings live ----
-// TRUE when folder exists and this user may not create files in it (a system-wide install).
-BOOL IsFolderReadOnly(LPCWSTR folder);
+// ---- this platform's own: where a user's settings and photos live ----
+// TRUE when a program in folder is installed for all users: folder lies under /usr, or it
+// exists and this user does not own it or may not create files in it.
+BOOL IsSystemInstallFolder(LPCWSTR folder);
 // The user's settings folder for application: $XDG_CONFIG_HOME/application, or
 // ~/.config/application when that is unset or not absolute; made (mode 0700) when missing.
 // The number of units copied without the terminator; 0 on failure or when it does not fit.
 DWORD GetUserSettingsFolder(LPCWSTR application, LPWSTR folder, DWORD size);
+// The user's pictures folder as xdg-user-dir PICTURES answers it (from user-dirs.dirs in
+// the settings base folder) when it exists, else the home folder. Counted as above.
+DWORD GetUserPicturesFolder(LPWSTR folder, DWORD size);
