@@ -35,7 +35,7 @@ fuzz/run.sh build-fuzz 20000
 
 if [ -x tests/e2e/run.sh ]; then
   echo "== end-to-end on a real display =="
-  tests/e2e/run.sh build
+  timeout 900 tests/e2e/run.sh build
 fi
 if command -v lintian >/dev/null && command -v appstreamcli >/dev/null; then
   echo "== the Debian package =="

@@ -136,8 +136,14 @@ seen "$host" "$weston_window" "the first photo is back on the screen" 160 240 22
 DISPLAY=$host xdotool key Escape
 for _ in $(seq 100); do kill -0 "$viewer_pid" 2>/dev/null || break; sleep 0.05; done
 status=0
-wait "$viewer_pid" || status=$?
-[ "$status" -eq 0 ] && pass "Escape ends the viewer with 0" || fail "viewer exit status $status"
+# A viewer that missed the key must not hold the run.
+if kill -0 "$viewer_pid" 2>/dev/null; then
+  fail "Escape did not end the viewer"
+  stop "$viewer_pid"
+else
+  wait "$viewer_pid" || status=$?
+  [ "$status" -eq 0 ] && pass "Escape ends the viewer with 0" || fail "viewer exit status $status"
+fi
 [ ! -s "$work/kiosk.err" ] && pass "nothing on standard error" || fail "standard error: $(cat "$work/kiosk.err")"
 stop "$weston_pid"
 
