@@ -40,9 +40,11 @@ cImage::cImage()
       RenderWidth(0),
       RenderHeight(0),
       RenderBitmap(nullptr),
-      RenderPreviousBitmap(nullptr) {}
+      RenderPreviousBitmap(nullptr),
+      Pending(nullptr) {}
 
 cImage::~cImage() {
+    Settle();
     if (Bitmap) DeleteObject(Bitmap);
     DeleteRendering();
 }
@@ -60,6 +62,7 @@ void cImage::DeleteRendering() {
 void cImage::Release() {
     // The rendering goes first, so that the picture's block is the last one freed:
     // the platform keeps that one for the next picture, which is usually as large.
+    Settle();
     DeleteRendering();
     if (Bitmap) {
         DeleteObject(Bitmap);

@@ -53,6 +53,7 @@ void BlackenAround(HDC dc, int width, int height, const RECT& inner) {
 
 void cImage::Rotate() {
     if (!Bitmap) return;
+    Settle();
     Log(LOG_DEBUG, "Rotating image");
     BITMAP info{};
     if (!GetObjectW(Bitmap, sizeof(info), &info)) return;
@@ -128,8 +129,14 @@ HDC cImage::Render(HWND window, int width, int height) {
                 y = 0;
                 x = (width - destWidth) / 2;
             }
-            if (StretchBlt(RenderDC, x, y, destWidth, destHeight, source, 0, 0, pictureWidth, pictureHeight, SRCCOPY))
+            if (DrawPrepared(width, height, x, y, destWidth, destHeight)) {
                 picture = {x, y, x + destWidth, y + destHeight};
+            } else {
+                Settle();
+                if (StretchBlt(RenderDC, x, y, destWidth, destHeight, source, 0, 0, pictureWidth, pictureHeight,
+                               SRCCOPY))
+                    picture = {x, y, x + destWidth, y + destHeight};
+            }
         }
         if (previous) SelectObject(source, previous);
         DeleteDC(source);

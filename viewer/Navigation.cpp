@@ -3,6 +3,7 @@
 
 #include "foundation/ScanFolder.h"
 #include "viewer/Application.h"
+#include "viewer/NavigationAhead.h"
 #include "viewer/Settings.h"
 
 namespace {
@@ -27,13 +28,21 @@ bool ScanPhotos(const char* folder) {
 
 void LoadPhoto() {
     const char* path = PhotoList.GetAt(CurrentIndex).GetText();
-    MainImage.Picture.Load(path, MainImage.GetWidth(), MainImage.GetHeight());
+    const int width = MainImage.GetWidth(), height = MainImage.GetHeight();
+    PreparedPhoto prepared;
+    if (TakeAhead(path, width, height, MainImage.Picture.AutoRotate, prepared))
+        MainImage.Picture.LoadPrepared(prepared);
+    else
+        MainImage.Picture.Load(path, width, height);
     MainWindow.SetTitle(path);
+    PlanAhead();
 }
 
 bool ShowPhoto(int effect) {
     LoadPhoto();
     MainImage.Show(effect);
+    // The picture is whole again before anything else may look at it.
+    MainImage.Picture.Settle();
     return true;
 }
 

@@ -1,0 +1,178 @@
+// SPDX-License-Identifier: MIT
+// The picture is never held whole: rows stream from the decoder into a small window
+// of source rows, and each stretch of output rows is scaled as soon as the rows it
+// reads are there, with the same scaler StretchBlt uses.
+#include "pictures/PreparedPhoto.h"
+
+#include "pictures/JpegDecode.h"
+#include "platform/scaling.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+const char* const kJpegSuffix = ".JPG";
+// Output rows scaled together.
+const int kOutputRows = 16;
+
+struct Stream {
+    PreparedPhoto* photo;
+    const std::atomic<bool>* stop;
+    int pictureWidth = 0, pictureHeight = 0;
+    int fitWidth = 0, fitHeight = 0;
+    size_t rowBytes = 0;
+    std::vector<BYTE> window;  // source rows [first, first + count)
+    int first = 0, count = 0;
+    int nextOutput = 0;
+    int keepFrom = 0;  // the first source row still to be read
+    std::vector<DWORD> scaled;
+    bool failed = false;
+
+    bool Stopped() const { return stop && stop->load(std::memory_order_relaxed); }
+
+    // Scales every stretch of output rows whose source rows are all in the window.
+    void Scale(bool all) {
+        while (!failed && nextOutput < fitHeight) {
+            const int end = std::min(nextOutput + kOutputRows, fitHeight);
+            int from = 0, to = 0;
+            StretchRowSpan(pictureHeight, fitHeight, nextOutput, end, &from, &to);
+            if (to > first + count && !all) break;
+            if (from < first || to > first + count || Stopped()) {
+                failed = true;
+                break;
+            }
+            // The scaler reads rows from..to only: top may point before the window.
+            PixelRows source{window.data() - static_cast<ptrdiff_t>(first) * static_cast<ptrdiff_t>(rowBytes),
+                             static_cast<ptrdiff_t>(rowBytes), pictureWidth, pictureHeight, 3};
+            scaled.resize(static_cast<size_t>(fitWidth) * (end - nextOutput));
+            if (!StretchRows(source, fitWidth, fitHeight, nextOutput, end, scaled.data(), fitWidth * 4)) {
+                failed = true;
+                break;
+            }
+            BYTE* out = photo->pixels.data() + static_cast<size_t>(nextOutput) * fitWidth * 3;
+            for (const DWORD pixel : scaled) {
+                out[0] = static_cast<BYTE>(pixel);
+                out[1] = static_cast<BYTE>(pixel >> 8);
+                out[2] = static_cast<BYTE>(pixel >> 16);
+                out += 3;
+            }
+            nextOutput = end;
+            // Rows above what the next stretch reads are done with.
+            if (nextOutput < fitHeight)
+                StretchRowSpan(pictureHeight, fitHeight, nextOutput, std::min(nextOutput + kOutputRows, fitHeight),
+                               &keepFrom, &to);
+        }
+    }
+
+    void Drop(int below) {
+        if (below <= first) return;
+        const int gone = std::min(below - first, count);
+        std::memmove(window.data(), window.data() + gone * rowBytes, (count - gone) * rowBytes);
+        first += gone;
+        count -= gone;
+    }
+
+    // Appends rows of the stored width (or, rows null, rows of padding), zero beyond it.
+    void Append(const BYTE* rows, size_t storedBytes, int n) {
+        if (first + count + n > pictureHeight) n = pictureHeight - first - count;
+        if (n <= 0) return;
+        Drop(keepFrom);
+        window.resize((count + n) * rowBytes);
+        BYTE* out = window.data() + count * rowBytes;
+        std::memset(out, 0, n * rowBytes);
+        for (int i = 0; rows && i < n; ++i) std::memcpy(out + i * rowBytes, rows + i * storedBytes, storedBytes);
+        count += n;
+    }
+};
+
+void* PlaceStream(void* context, const BITMAPINFO& header, int orientation) {
+    auto& s = *static_cast<Stream*>(context);
+    PreparedPhoto& photo = *s.photo;
+    photo.header = header;
+    const int width = photo.width, height = photo.height;
+    const int pictureWidth = header.bmiHeader.biWidth, pictureHeight = header.bmiHeader.biHeight;
+    // Turned pictures are not streamed: rows of the stored picture are not rows of the shown one.
+    if (orientation != 1 || header.bmiHeader.biBitCount != 24 || pictureWidth <= 0 || pictureHeight <= 0) return nullptr;
+    if (photo.autoRotate && ((height < width && pictureWidth < pictureHeight) ||
+                             (width < height && pictureHeight < pictureWidth)))
+        return nullptr;
+    // The fitting as the rendering computes it.
+    int x, y, fitWidth, fitHeight;
+    if (static_cast<double>(width) / height < static_cast<double>(pictureWidth) / pictureHeight) {
+        fitWidth = width;
+        fitHeight = pictureHeight * width / pictureWidth;
+        x = 0;
+        y = (height - fitHeight) / 2;
+    } else {
+        fitHeight = height;
+        fitWidth = pictureWidth * height / pictureHeight;
+        y = 0;
+        x = (width - fitWidth) / 2;
+    }
+    // An unscaled copy or an empty fit draws differently; those take the usual way.
+    if (fitWidth <= 0 || fitHeight <= 0 || (fitWidth == pictureWidth && fitHeight == pictureHeight)) return nullptr;
+    photo.fitted = {x, y, x + fitWidth, y + fitHeight};
+    photo.pixels.assign(static_cast<size_t>(fitWidth) * fitHeight * 3, 0);
+    s.pictureWidth = pictureWidth;
+    s.pictureHeight = pictureHeight;
+    s.fitWidth = fitWidth;
+    s.fitHeight = fitHeight;
+    s.rowBytes = static_cast<size_t>(pictureWidth) * 3;
+    return &s;  // not written to: the rows come through TakeRows
+}
+
+void TakeRows(void* context, const BYTE* rows, int columns, int count) {
+    auto& s = *static_cast<Stream*>(context);
+    if (s.failed) return;
+    s.Append(rows, static_cast<size_t>(columns) * 3, count);
+    s.Scale(false);
+}
+
+}  // namespace
+
+bool StampFile(const char* path, FileStamp& stamp) {
+    std::error_code error;
+    const std::filesystem::path file(path);
+    const auto size = std::filesystem::file_size(file, error);
+    if (error) return false;
+    const auto modified = std::filesystem::last_write_time(file, error);
+    if (error) return false;
+    stamp.size = size;
+    stamp.modified = std::chrono::duration_cast<std::chrono::nanoseconds>(modified.time_since_epoch()).count();
+    return true;
+}
+
+bool PreparePhoto(const char* path, int width, int height, bool autoRotate, const std::atomic<bool>* stop,
+                  PreparedPhoto& out) {
+    const size_t length = std::strlen(path);
+    if (length < 4 || _stricmp(path + length - 4, kJpegSuffix) != 0 || width <= 0 || height <= 0) return false;
+    out = PreparedPhoto{};
+    out.path = path;
+    out.width = width;
+    out.height = height;
+    out.autoRotate = autoRotate;
+    if (!StampFile(path, out.stamp)) return false;
+
+    Stream stream;
+    stream.photo = &out;
+    stream.stop = stop;
+    JpegTarget target{PlaceStream, TakeRows, &stream, true};
+    if (!DecodeJpegFile(path, width, height, target) || stream.failed) return false;
+    // Rows the decoder did not write are the picture's padding: black.
+    stream.Append(nullptr, 0, stream.pictureHeight);
+    stream.Scale(true);
+    FileStamp after;
+    return !stream.failed && stream.nextOutput == stream.fitHeight && StampFile(path, after) && after == out.stamp;
+}
+
+void CopyFitted(const PreparedPhoto& photo, BYTE* rendering, int rowBytes) {
+    const int fitWidth = photo.fitted.right - photo.fitted.left;
+    const BYTE* in = photo.pixels.data();
+    for (int y = photo.fitted.top; y < photo.fitted.bottom; ++y) {
+        auto* out = reinterpret_cast<DWORD*>(rendering + static_cast<ptrdiff_t>(y) * rowBytes) + photo.fitted.left;
+        for (int x = 0; x < fitWidth; ++x, in += 3) out[x] = in[0] | in[1] << 8 | static_cast<DWORD>(in[2]) << 16;
+    }
+}

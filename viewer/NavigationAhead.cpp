@@ -1,0 +1,209 @@
+// SPDX-License-Identifier: MIT
+#include "viewer/NavigationAhead.h"
+
+#include "viewer/Application.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <list>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+namespace {
+
+struct Job {
+    std::string path;
+    int width = 0, height = 0;
+    bool autoRotate = false;
+    enum State { Queued, Working, Ready, Failed } state = Queued;
+    bool wanted = true;  // false: dropped while the worker was on it
+    PreparedPhoto photo;
+
+    bool Is(const char* p, int w, int h, bool turn) const {
+        return path == p && width == w && height == h && autoRotate == turn;
+    }
+};
+
+class Worker {
+public:
+    ~Worker() { Stop(); }
+
+    void Plan(const std::vector<std::string>& paths, int width, int height, bool autoRotate) {
+        std::unique_lock lock(mutex_);
+        for (Job& job : jobs_) job.wanted = false;
+        for (const std::string& path : paths) {
+            Job* found = Find(path.c_str(), width, height, autoRotate);
+            if (found) {
+                found->wanted = true;
+                continue;
+            }
+            Job job;
+            job.path = path;
+            job.width = width;
+            job.height = height;
+            job.autoRotate = autoRotate;
+            jobs_.push_back(std::move(job));
+        }
+        // What is no longer wanted goes now, except the job the worker holds.
+        jobs_.remove_if([](const Job& job) { return !job.wanted && job.state != Job::Working; });
+        if (!jobs_.empty() && !Start()) jobs_.clear();
+        wake_.notify_all();
+    }
+
+    bool Take(const char* path, int width, int height, bool autoRotate, PreparedPhoto& prepared) {
+        std::unique_lock lock(mutex_);
+        Job* job = Find(path, width, height, autoRotate);
+        if (!job) return false;
+        // Waiting pays when the worker is on this photo or has nothing before it.
+        auto busyElsewhere = [&] {
+            for (const Job& other : jobs_)
+                if (other.state == Job::Working && &other != job) return true;
+            return false;
+        };
+        if (job->state == Job::Queued && busyElsewhere()) {
+            Forget(job);
+            return false;
+        }
+        // An idle worker takes the first job queued: this one.
+        if (job->state == Job::Queued) jobs_.splice(jobs_.begin(), jobs_, Where(job));
+        done_.wait(lock, [&] { return job->state == Job::Ready || job->state == Job::Failed; });
+        bool ready = job->state == Job::Ready;
+        if (ready) prepared = std::move(job->photo);
+        Forget(job);
+        FileStamp now;
+        if (!ready || !StampFile(path, now) || !(now == prepared.stamp)) return false;
+        taken_++;
+        return true;
+    }
+
+    void Wait() {
+        std::unique_lock lock(mutex_);
+        done_.wait(lock, [&] {
+            for (const Job& job : jobs_)
+                if (job.state == Job::Queued || job.state == Job::Working) return false;
+            return true;
+        });
+    }
+
+    void Stop() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+            jobs_.clear();  // the one in the worker's hands is its own copy
+        }
+        wake_.notify_all();
+        if (thread_.joinable()) thread_.join();
+        stopping_ = false;
+    }
+
+    int Taken() const { return taken_; }
+
+private:
+    Job* Find(const char* path, int width, int height, bool autoRotate) {
+        for (Job& job : jobs_)
+            if (job.wanted && job.Is(path, width, height, autoRotate)) return &job;
+        return nullptr;
+    }
+
+    std::list<Job>::iterator Where(const Job* job) {
+        for (auto it = jobs_.begin(); it != jobs_.end(); ++it)
+            if (&*it == job) return it;
+        return jobs_.end();
+    }
+
+    void Forget(Job* job) {
+        if (job->state == Job::Working)
+            job->wanted = false;
+        else
+            jobs_.erase(Where(job));
+    }
+
+    bool Start() {
+        if (thread_.joinable()) return true;
+        try {
+            thread_ = std::thread([this] { Run(); });
+            return true;
+        } catch (const std::system_error&) {
+            return false;
+        }
+    }
+
+    void Run() {
+        std::unique_lock lock(mutex_);
+        while (!stopping_) {
+            Job* next = nullptr;
+            for (Job& job : jobs_)
+                if (job.state == Job::Queued) {
+                    next = &job;
+                    break;
+                }
+            if (!next) {
+                wake_.wait(lock);
+                continue;
+            }
+            next->state = Job::Working;
+            const std::string path = next->path;
+            const int width = next->width, height = next->height;
+            const bool autoRotate = next->autoRotate;
+            lock.unlock();
+            PreparedPhoto photo;
+            const bool ok = PreparePhoto(path.c_str(), width, height, autoRotate, &stopping_, photo);
+            lock.lock();
+            // The job may have been dropped meanwhile; list nodes stay where they are.
+            auto it = Where(next);
+            if (it != jobs_.end()) {
+                if (!it->wanted) {
+                    jobs_.erase(it);
+                } else {
+                    it->state = ok ? Job::Ready : Job::Failed;
+                    if (ok) it->photo = std::move(photo);
+                }
+            }
+            done_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_, done_;
+    std::list<Job> jobs_;  // nodes keep their address while the worker works on one
+    std::thread thread_;
+    std::atomic<bool> stopping_{false};
+    int taken_ = 0;
+};
+
+Worker& TheWorker() {
+    static Worker worker;
+    return worker;
+}
+
+bool AheadWanted() {
+    const char* setting = std::getenv("GLIMMERDECK_AHEAD");
+    return !setting || std::strcmp(setting, "0") != 0;
+}
+
+}  // namespace
+
+void PlanAhead() {
+    const int count = PhotoList.GetCount();
+    if (!AheadWanted() || count < 2) {
+        TheWorker().Plan({}, 0, 0, false);
+        return;
+    }
+    std::vector<std::string> paths;
+    paths.push_back(PhotoList.GetAt(CurrentIndex + 1 >= count ? 0 : CurrentIndex + 1).GetText());
+    if (SlideShowTimeOut <= 0) paths.push_back(PhotoList.GetAt(CurrentIndex - 1 < 0 ? count - 1 : CurrentIndex - 1).GetText());
+    TheWorker().Plan(paths, MainImage.GetWidth(), MainImage.GetHeight(), MainImage.Picture.AutoRotate);
+}
+
+bool TakeAhead(const char* path, int width, int height, bool autoRotate, PreparedPhoto& prepared) {
+    return AheadWanted() && TheWorker().Take(path, width, height, autoRotate, prepared);
+}
+
+void StopAhead() { TheWorker().Stop(); }
+
+void WaitAhead() { TheWorker().Wait(); }
+
+int AheadTaken() { return TheWorker().Taken(); }
