@@ -195,7 +195,10 @@ void PlanAhead() {
     std::vector<std::string> paths;
     paths.push_back(PhotoList.GetAt(CurrentIndex + 1 >= count ? 0 : CurrentIndex + 1).GetText());
     if (SlideShowTimeOut <= 0) paths.push_back(PhotoList.GetAt(CurrentIndex - 1 < 0 ? count - 1 : CurrentIndex - 1).GetText());
-    TheWorker().Plan(paths, MainImage.GetWidth(), MainImage.GetHeight(), MainImage.Picture.AutoRotate);
+    // At start-up the control has no size yet; it is about to fill the screen.
+    int width = MainImage.GetWidth(), height = MainImage.GetHeight();
+    if (width <= 0 || height <= 0) width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+    TheWorker().Plan(paths, width, height, MainImage.Picture.AutoRotate);
 }
 
 bool TakeAhead(const char* path, int width, int height, bool autoRotate, PreparedPhoto& prepared) {
