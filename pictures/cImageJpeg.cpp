@@ -36,6 +36,7 @@ void StopAtWarning(j_common_ptr info, int level) {
 // Rows decoded together before they are put in their upright place: a turn writes
 // each target row a run of this many pixels, long enough to fill whole cache lines.
 const int kBandRows = 128;
+const int kHandedRows = 16;
 const int kExifMarker = JPEG_APP0 + 1;
 
 // The decoded size never exceeds this many pixels, whatever the file claims.
@@ -123,7 +124,8 @@ bool Decode(jpeg_decompress_struct& info, int targetWidth, int targetHeight, Jpe
     // picture is never held twice. The band's rows are packed, which the library's
     // own row arrays are not.
     const size_t bandStride = static_cast<size_t>(info.output_width) * 3;
-    const int bandRows = std::min(static_cast<int>(info.output_height), kBandRows);
+    // Rows handed over are used at once: a short band holds less.
+    const int bandRows = std::min(static_cast<int>(info.output_height), target.rows ? kHandedRows : kBandRows);
     BYTE* band = nullptr;
     if (orientation != 1 || target.rows)
         band = static_cast<BYTE*>((*info.mem->alloc_large)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
