@@ -9,10 +9,10 @@
 // bottom-up 24-bit DIB) and the orientation the camera recorded, and gives the memory
 // for it, or null to give up. With rows set, the rows are handed over instead, a band
 // at a time from the top (count packed rows of columns pixels, the decoded width), and
-// the memory place gives is not written.
+// the memory place gives is not written; rows returning false ends the decode.
 struct JpegTarget {
     void* (*place)(void* context, const BITMAPINFO& header, int orientation);
-    void (*rows)(void* context, const BYTE* rows, int columns, int count);
+    bool (*rows)(void* context, const BYTE* rows, int columns, int count);
     void* context;
     // Nothing is written on the standard error stream, and a warning fails the decode.
     bool quiet;

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -115,7 +117,8 @@ void* PlaceStream(void* context, const BITMAPINFO& header, int orientation) {
     // An unscaled copy or an empty fit draws differently; those take the usual way.
     if (fitWidth <= 0 || fitHeight <= 0 || (fitWidth == pictureWidth && fitHeight == pictureHeight)) return nullptr;
     photo.fitted = {x, y, x + fitWidth, y + fitHeight};
-    photo.pixels.assign(static_cast<size_t>(fitWidth) * fitHeight * 3, 0);
+    photo.pixels = PixelBlock(static_cast<size_t>(fitWidth) * fitHeight * 3);
+    if (photo.pixels.empty()) return nullptr;
     s.pictureWidth = pictureWidth;
     s.pictureHeight = pictureHeight;
     s.fitWidth = fitWidth;
@@ -124,14 +127,33 @@ void* PlaceStream(void* context, const BITMAPINFO& header, int orientation) {
     return &s;  // not written to: the rows come through TakeRows
 }
 
-void TakeRows(void* context, const BYTE* rows, int columns, int count) {
+bool TakeRows(void* context, const BYTE* rows, int columns, int count) {
     auto& s = *static_cast<Stream*>(context);
-    if (s.failed) return;
+    if (s.failed) return false;
     s.Append(rows, static_cast<size_t>(columns) * 3, count);
     s.Scale(false);
+    return !s.failed;
 }
 
 }  // namespace
+
+PixelBlock::PixelBlock(size_t size) : data_(static_cast<BYTE*>(AllocatePixelBlock(size))), size_(data_ ? size : 0) {}
+
+PixelBlock::~PixelBlock() { FreePixelBlock(data_, size_); }
+
+PixelBlock::PixelBlock(PixelBlock&& other) noexcept : data_(other.data_), size_(other.size_) {
+    other.data_ = nullptr;
+    other.size_ = 0;
+}
+
+PixelBlock& PixelBlock::operator=(PixelBlock&& other) noexcept {
+    if (this != &other) {
+        FreePixelBlock(data_, size_);
+        data_ = std::exchange(other.data_, nullptr);
+        size_ = std::exchange(other.size_, 0);
+    }
+    return *this;
+}
 
 bool StampFile(const char* path, FileStamp& stamp) {
     std::error_code error;

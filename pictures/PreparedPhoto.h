@@ -9,7 +9,24 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
-#include <vector>
+
+// Pixels held apart from the heap, so that dropping them gives the memory back at once.
+class PixelBlock {
+public:
+    PixelBlock() = default;
+    explicit PixelBlock(size_t size);
+    ~PixelBlock();
+    PixelBlock(PixelBlock&& other) noexcept;
+    PixelBlock& operator=(PixelBlock&& other) noexcept;
+
+    BYTE* data() const { return data_; }
+    size_t size() const { return size_; }
+    bool empty() const { return !data_; }
+
+private:
+    BYTE* data_ = nullptr;
+    size_t size_ = 0;
+};
 
 // What tells a file apart from the same file changed on disk.
 struct FileStamp {
@@ -28,7 +45,7 @@ struct PreparedPhoto {
     FileStamp stamp;
     BITMAPINFO header{};  // the picture as the load makes it
     RECT fitted{};        // where the picture lies in the rendering
-    std::vector<BYTE> pixels;  // the fitted picture: 24-bit B,G,R rows from the top, packed
+    PixelBlock pixels;    // the fitted picture: 24-bit B,G,R rows from the top, packed
 };
 
 // Decodes the photo at path and fits it into width x height, on the calling thread and

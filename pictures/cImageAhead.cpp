@@ -88,6 +88,6 @@ bool cImage::DrawPrepared(int width, int height, int x, int y, int destWidth, in
         return false;
     CopyFitted(photo, static_cast<BYTE*>(rendering.bmBits), rendering.bmWidthBytes);
     // Shown once; the memory goes back now.
-    std::vector<BYTE>().swap(Pending->photo.pixels);
+    Pending->photo.pixels = PixelBlock();
     return true;
 }

@@ -131,9 +131,10 @@ bool Decode(jpeg_decompress_struct& info, int targetWidth, int targetHeight, Jpe
         band = static_cast<BYTE*>((*info.mem->alloc_large)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
                                                            bandStride * bandRows + kRowsSlack));
     int banded = 0, bandTop = 0;
+    bool taken = true;
     auto placeBand = [&] {
         if (target.rows)
-            target.rows(target.context, band, static_cast<int>(info.output_width), banded);
+            taken = target.rows(target.context, band, static_cast<int>(info.output_width), banded);
         else
             PlaceRows(orientation, band, static_cast<int>(info.output_width), banded, bandTop, width, height,
                       static_cast<BYTE*>(bits));
@@ -151,8 +152,10 @@ bool Decode(jpeg_decompress_struct& info, int targetWidth, int targetHeight, Jpe
         if (cmyk) CmykToBgr(cmykRow[0], out, info.output_width, inverted);
         if (!band) row -= stride;
         if (band && ++banded == bandRows) placeBand();
+        if (!taken) return false;
     }
     if (band && banded) placeBand();
+    if (!taken) return false;
     jpeg_finish_decompress(&info);
     return true;
 }

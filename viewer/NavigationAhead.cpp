@@ -11,6 +11,7 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -56,7 +57,10 @@ public:
     bool Take(const char* path, int width, int height, bool autoRotate, PreparedPhoto& prepared) {
         std::unique_lock lock(mutex_);
         Job* job = Find(path, width, height, autoRotate);
-        if (!job) return false;
+        if (!job) {
+            DropAll();
+            return false;
+        }
         // Waiting pays when the worker is on this photo or has nothing before it.
         auto busyElsewhere = [&] {
             for (const Job& other : jobs_)
@@ -64,7 +68,7 @@ public:
             return false;
         };
         if (job->state == Job::Queued && busyElsewhere()) {
-            Forget(job);
+            DropAll();
             return false;
         }
         // An idle worker takes the first job queued: this one.
@@ -72,7 +76,8 @@ public:
         done_.wait(lock, [&] { return job->state == Job::Ready || job->state == Job::Failed; });
         bool ready = job->state == Job::Ready;
         if (ready) prepared = std::move(job->photo);
-        Forget(job);
+        // What the move did not ask for is planned anew once it is over.
+        DropAll();
         FileStamp now;
         if (!ready || !StampFile(path, now) || !(now == prepared.stamp)) return false;
         taken_++;
@@ -92,6 +97,7 @@ public:
         {
             std::lock_guard lock(mutex_);
             stopping_ = true;
+            abandon_ = true;
             jobs_.clear();  // the one in the worker's hands is its own copy
         }
         wake_.notify_all();
@@ -114,11 +120,13 @@ private:
         return jobs_.end();
     }
 
-    void Forget(Job* job) {
-        if (job->state == Job::Working)
-            job->wanted = false;
-        else
-            jobs_.erase(Where(job));
+    // The job the worker holds is dropped when it hands it back.
+    void DropAll() {
+        for (Job& job : jobs_) {
+            job.wanted = false;
+            if (job.state == Job::Working) abandon_ = true;
+        }
+        jobs_.remove_if([](const Job& job) { return job.state != Job::Working; });
     }
 
     bool Start() {
@@ -145,12 +153,13 @@ private:
                 continue;
             }
             next->state = Job::Working;
+            abandon_ = false;
             const std::string path = next->path;
             const int width = next->width, height = next->height;
             const bool autoRotate = next->autoRotate;
             lock.unlock();
             PreparedPhoto photo;
-            const bool ok = PreparePhoto(path.c_str(), width, height, autoRotate, &stopping_, photo);
+            const bool ok = PreparePhoto(path.c_str(), width, height, autoRotate, &abandon_, photo);
             lock.lock();
             // The job may have been dropped meanwhile; list nodes stay where they are.
             auto it = Where(next);
@@ -171,6 +180,7 @@ private:
     std::list<Job> jobs_;  // nodes keep their address while the worker works on one
     std::thread thread_;
     std::atomic<bool> stopping_{false};
+    std::atomic<bool> abandon_{false};  // the job in the worker's hands is no longer wanted
     int taken_ = 0;
 };
 
@@ -186,18 +196,21 @@ bool AheadWanted() {
 
 }  // namespace
 
-void PlanAhead() {
+void PlanAhead(bool backwards) {
     const int count = PhotoList.GetCount();
     if (!AheadWanted() || count < 2) {
         TheWorker().Plan({}, 0, 0, false);
         return;
     }
-    std::vector<std::string> paths;
-    paths.push_back(PhotoList.GetAt(CurrentIndex + 1 >= count ? 0 : CurrentIndex + 1).GetText());
-    if (SlideShowTimeOut <= 0) paths.push_back(PhotoList.GetAt(CurrentIndex - 1 < 0 ? count - 1 : CurrentIndex - 1).GetText());
+    const char* next = PhotoList.GetAt(CurrentIndex + 1 >= count ? 0 : CurrentIndex + 1).GetText();
+    const char* previous = PhotoList.GetAt(CurrentIndex - 1 < 0 ? count - 1 : CurrentIndex - 1).GetText();
+    const bool both = SlideShowTimeOut <= 0;
+    if (!both) backwards = false;
     // At start-up the control has no size yet; it is about to fill the screen.
     int width = MainImage.GetWidth(), height = MainImage.GetHeight();
     if (width <= 0 || height <= 0) width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+    std::vector<std::string> paths{backwards ? previous : next};
+    if (both) paths.push_back(backwards ? next : previous);
     TheWorker().Plan(paths, width, height, MainImage.Picture.AutoRotate);
 }
 

@@ -7,11 +7,12 @@
 #include "pictures/PreparedPhoto.h"
 
 // Asks for the neighbours of the photo at CurrentIndex, fitted to the picture control:
-// the next and the previous one, or only the next while the slide show runs. Work for
-// other photos is dropped.
-void PlanAhead();
+// first the one in the direction of the last move (backwards: the previous one), then
+// the other one, which the slide show does not ask for. Work for other photos is dropped.
+void PlanAhead(bool backwards);
 // Moves out the photo prepared for path at width x height, waiting for it when the
-// worker is on it. False when there is none, or the file changed since it was read.
+// worker is on it, and drops every other one. False when there is none, or the file
+// changed since it was read.
 bool TakeAhead(const char* path, int width, int height, bool autoRotate, PreparedPhoto& prepared);
 // Ends the worker and drops everything prepared.
 void StopAhead();

@@ -3,6 +3,8 @@
 
 #include "gdi/Resample.h"
 
+#include <sys/mman.h>
+
 using namespace platform;
 
 void StretchRowSpan(int height, int destHeight, int y0, int y1, int* first, int* last) {
@@ -29,4 +31,14 @@ BOOL StretchRows(const PixelRows& source, int destWidth, int destHeight, int y0,
     job.out = reinterpret_cast<uint32_t*>(out);
     job.outStride = outStride;
     return Resample(from, job);
+}
+
+void* AllocatePixelBlock(size_t bytes) {
+    if (bytes == 0) return nullptr;
+    void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return block == MAP_FAILED ? nullptr : block;
+}
+
+void FreePixelBlock(void* block, size_t bytes) {
+    if (block) munmap(block, bytes);
 }

@@ -25,7 +25,7 @@ namespace {
 fixtures::Bytes Pattern(int width, int height, int seed) {
     return fixtures::MakeJpeg(width, height, [=](int x, int y) {
         return static_cast<uint32_t>(((x * 7 + seed * 40) & 0xFF) << 16 | ((y * 5 + x * seed) & 0xFF) << 8 |
-                                     ((x ^ y) * 3 + seed & 0xFF));
+                                     (((x ^ y) * 3 + seed) & 0xFF));
     });
 }
 

@@ -28,3 +28,9 @@ void StretchRowSpan(int height, int destHeight, int y0, int y1, int* first, int*
 // no memory.
 BOOL StretchRows(const PixelRows& source, int destWidth, int destHeight, int y0, int y1, DWORD* out,
                  ptrdiff_t outStride);
+
+// Memory for pixels that goes back to the system as soon as it is freed, whichever
+// thread frees it: a picture held for a while and then dropped leaves nothing resident.
+// Zeroed; null when there is none.
+void* AllocatePixelBlock(size_t bytes);
+void FreePixelBlock(void* block, size_t bytes);
