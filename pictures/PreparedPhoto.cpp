@@ -5,6 +5,7 @@
 #include "pictures/PreparedPhoto.h"
 
 #include "pictures/JpegDecode.h"
+#include "pictures/QuarterTurn.h"
 #include "platform/scaling.h"
 
 #include <algorithm>
@@ -19,6 +20,47 @@ namespace {
 const char* const kJpegSuffix = ".JPG";
 // Output rows scaled together.
 const int kOutputRows = 16;
+// The largest picture decoded whole to be turned: a handheld's photos, never a 12 MP
+// one on a desktop screen.
+const size_t kWholeBytes = size_t(8) << 20;
+
+// x8r8g8b8 pixels as packed B,G,R.
+void Pack(const std::vector<DWORD>& pixels, BYTE* out) {
+    for (const DWORD pixel : pixels) {
+        out[0] = static_cast<BYTE>(pixel);
+        out[1] = static_cast<BYTE>(pixel >> 8);
+        out[2] = static_cast<BYTE>(pixel >> 16);
+        out += 3;
+    }
+}
+
+// Where the picture lies in the rendering, as the rendering computes it, with memory for
+// it. False for a fitting that is drawn another way (unscaled, or empty).
+bool Fit(PreparedPhoto& photo, int pictureWidth, int pictureHeight) {
+    const int width = photo.width, height = photo.height;
+    int x, y, fitWidth, fitHeight;
+    if (static_cast<double>(width) / height < static_cast<double>(pictureWidth) / pictureHeight) {
+        fitWidth = width;
+        fitHeight = pictureHeight * width / pictureWidth;
+        x = 0;
+        y = (height - fitHeight) / 2;
+    } else {
+        fitHeight = height;
+        fitWidth = pictureWidth * height / pictureHeight;
+        y = 0;
+        x = (width - fitWidth) / 2;
+    }
+    if (fitWidth <= 0 || fitHeight <= 0 || (fitWidth == pictureWidth && fitHeight == pictureHeight)) return false;
+    photo.fitted = {x, y, x + fitWidth, y + fitHeight};
+    photo.pixels = PixelBlock(static_cast<size_t>(fitWidth) * fitHeight * 3);
+    return !photo.pixels.empty();
+}
+
+// Whether the rendering turns a picture of that size first.
+bool Turns(const PreparedPhoto& photo, int pictureWidth, int pictureHeight) {
+    return photo.autoRotate && ((photo.height < photo.width && pictureWidth < pictureHeight) ||
+                                (photo.width < photo.height && pictureHeight < pictureWidth));
+}
 
 struct Stream {
     PreparedPhoto* photo;
@@ -32,6 +74,7 @@ struct Stream {
     int keepFrom = 0;  // the first source row still to be read
     std::vector<DWORD> scaled;
     bool failed = false;
+    bool whole = false;  // the picture cannot be streamed
 
     bool Stopped() const { return stop && stop->load(std::memory_order_relaxed); }
 
@@ -54,13 +97,7 @@ struct Stream {
                 failed = true;
                 break;
             }
-            BYTE* out = photo->pixels.data() + static_cast<size_t>(nextOutput) * fitWidth * 3;
-            for (const DWORD pixel : scaled) {
-                out[0] = static_cast<BYTE>(pixel);
-                out[1] = static_cast<BYTE>(pixel >> 8);
-                out[2] = static_cast<BYTE>(pixel >> 16);
-                out += 3;
-            }
+            Pack(scaled, photo->pixels.data() + static_cast<size_t>(nextOutput) * fitWidth * 3);
             nextOutput = end;
             // Rows above what the next stretch reads are done with.
             if (nextOutput < fitHeight)
@@ -94,37 +131,55 @@ void* PlaceStream(void* context, const BITMAPINFO& header, int orientation) {
     auto& s = *static_cast<Stream*>(context);
     PreparedPhoto& photo = *s.photo;
     photo.header = header;
-    const int width = photo.width, height = photo.height;
     const int pictureWidth = header.bmiHeader.biWidth, pictureHeight = header.bmiHeader.biHeight;
-    // Turned pictures are not streamed: rows of the stored picture are not rows of the shown one.
-    if (orientation != 1 || header.bmiHeader.biBitCount != 24 || pictureWidth <= 0 || pictureHeight <= 0) return nullptr;
-    if (photo.autoRotate && ((height < width && pictureWidth < pictureHeight) ||
-                             (width < height && pictureHeight < pictureWidth)))
+    if (header.bmiHeader.biBitCount != 24 || pictureWidth <= 0 || pictureHeight <= 0) return nullptr;
+    // Rows of a picture that is turned, as stored or for the rendering, are not rows
+    // of the picture shown: it is decoded whole instead.
+    if (orientation != 1 || Turns(photo, pictureWidth, pictureHeight)) {
+        s.whole = true;
         return nullptr;
-    // The fitting as the rendering computes it.
-    int x, y, fitWidth, fitHeight;
-    if (static_cast<double>(width) / height < static_cast<double>(pictureWidth) / pictureHeight) {
-        fitWidth = width;
-        fitHeight = pictureHeight * width / pictureWidth;
-        x = 0;
-        y = (height - fitHeight) / 2;
-    } else {
-        fitHeight = height;
-        fitWidth = pictureWidth * height / pictureHeight;
-        y = 0;
-        x = (width - fitWidth) / 2;
     }
-    // An unscaled copy or an empty fit draws differently; those take the usual way.
-    if (fitWidth <= 0 || fitHeight <= 0 || (fitWidth == pictureWidth && fitHeight == pictureHeight)) return nullptr;
-    photo.fitted = {x, y, x + fitWidth, y + fitHeight};
-    photo.pixels = PixelBlock(static_cast<size_t>(fitWidth) * fitHeight * 3);
-    if (photo.pixels.empty()) return nullptr;
+    if (!Fit(photo, pictureWidth, pictureHeight)) return nullptr;
     s.pictureWidth = pictureWidth;
     s.pictureHeight = pictureHeight;
-    s.fitWidth = fitWidth;
-    s.fitHeight = fitHeight;
+    s.fitWidth = photo.fitted.right - photo.fitted.left;
+    s.fitHeight = photo.fitted.bottom - photo.fitted.top;
     s.rowBytes = static_cast<size_t>(pictureWidth) * 3;
     return &s;  // not written to: the rows come through TakeRows
+}
+
+// A picture decoded whole goes into a block of its own, if it is small.
+void* PlaceWhole(void* context, const BITMAPINFO& header, int) {
+    auto& block = *static_cast<PixelBlock*>(context);
+    const size_t bytes = static_cast<size_t>(header.bmiHeader.biWidth) * header.bmiHeader.biHeight * 3;
+    if (header.bmiHeader.biBitCount != 24 || bytes > kWholeBytes) return nullptr;
+    block = PixelBlock(bytes);
+    return block.data();
+}
+
+// Turns the whole picture as the rendering would, then fits it.
+bool FitWhole(PreparedPhoto& photo, const BYTE* bits) {
+    const int pictureWidth = photo.header.bmiHeader.biWidth, pictureHeight = photo.header.bmiHeader.biHeight;
+    PixelRows shown{bits + static_cast<ptrdiff_t>(pictureHeight - 1) * pictureWidth * 3, -pictureWidth * 3,
+                    pictureWidth, pictureHeight, 3};
+    PixelBlock turned;
+    // Cut to multiples of 8 and turned a quarter counter-clockwise; a picture with
+    // nothing left after the cut stays as it is.
+    const int w8 = static_cast<int>(pictureWidth * 0.125) * 8, h8 = static_cast<int>(pictureHeight * 0.125) * 8;
+    if (Turns(photo, pictureWidth, pictureHeight) && w8 > 0 && h8 > 0) {
+        turned = PixelBlock(static_cast<size_t>(w8) * h8 * 3);
+        if (turned.empty()) return false;
+        for (int y = 0; y < h8; ++y)
+            TurnRows(shown.top + y * shown.stride, w8, 1, y, turned.data(), h8, 3);
+        shown = {turned.data() + static_cast<ptrdiff_t>(w8 - 1) * h8 * 3, -h8 * 3, h8, w8, 3};
+        photo.turns = 1;
+    }
+    if (!Fit(photo, shown.width, shown.height)) return false;
+    const int fitWidth = photo.fitted.right - photo.fitted.left, fitHeight = photo.fitted.bottom - photo.fitted.top;
+    std::vector<DWORD> scaled(static_cast<size_t>(fitWidth) * fitHeight);
+    if (!StretchRows(shown, fitWidth, fitHeight, 0, fitHeight, scaled.data(), fitWidth * 4)) return false;
+    Pack(scaled, photo.pixels.data());
+    return true;
 }
 
 bool TakeRows(void* context, const BYTE* rows, int columns, int count) {
@@ -182,12 +237,19 @@ bool PreparePhoto(const char* path, int width, int height, bool autoRotate, cons
     stream.photo = &out;
     stream.stop = stop;
     JpegTarget target{PlaceStream, TakeRows, &stream, true};
-    if (!DecodeJpegFile(path, width, height, target) || stream.failed) return false;
-    // Rows the decoder did not write are the picture's padding: black.
-    stream.Append(nullptr, 0, stream.pictureHeight);
-    stream.Scale(true);
+    bool prepared = DecodeJpegFile(path, width, height, target) && !stream.failed;
+    if (prepared) {
+        // Rows the decoder did not write are the picture's padding: black.
+        stream.Append(nullptr, 0, stream.pictureHeight);
+        stream.Scale(true);
+        prepared = !stream.failed && stream.nextOutput == stream.fitHeight;
+    } else if (stream.whole && !(stop && stop->load())) {
+        PixelBlock picture;
+        JpegTarget whole{PlaceWhole, nullptr, &picture, true};
+        prepared = DecodeJpegFile(path, width, height, whole) && FitWhole(out, picture.data());
+    }
     FileStamp after;
-    return !stream.failed && stream.nextOutput == stream.fitHeight && StampFile(path, after) && after == out.stamp;
+    return prepared && StampFile(path, after) && after == out.stamp;
 }
 
 void CopyFitted(const PreparedPhoto& photo, BYTE* rendering, int rowBytes) {

@@ -44,14 +44,16 @@ struct PreparedPhoto {
     bool autoRotate = false;
     FileStamp stamp;
     BITMAPINFO header{};  // the picture as the load makes it
+    int turns = 0;        // quarter turns the rendering makes first (0 or 1)
     RECT fitted{};        // where the picture lies in the rendering
     PixelBlock pixels;    // the fitted picture: 24-bit B,G,R rows from the top, packed
 };
 
 // Decodes the photo at path and fits it into width x height, on the calling thread and
 // touching no handle. False for a photo this does not prepare (its load or rendering then
-// takes the usual way): other than a JPEG name, unreadable, a decoder warning, stored
-// turned, turned for the rendering, shown unscaled, or changed while it was read.
+// takes the usual way): other than a JPEG name, unreadable, a decoder warning, a large
+// picture that is turned (as stored or for the rendering), shown unscaled, or changed
+// while it was read.
 // stop is read now and then; when it turns true the work ends early with false.
 bool PreparePhoto(const char* path, int width, int height, bool autoRotate, const std::atomic<bool>* stop,
                   PreparedPhoto& out);

@@ -27,8 +27,9 @@ public:
     // again on another thread until Settle, and the next Render of that size draws the
     // prepared fitting. Takes the prepared pixels.
     bool LoadPrepared(PreparedPhoto& prepared);
-    // Waits until every pixel of the picture is in place. The operations that read
-    // them (Rotate, a Render that scales, Release) wait by themselves.
+    // Waits until every pixel of the picture is in place, and drops a prepared fitting
+    // not drawn yet. The operations that read the pixels (Rotate, a Render that scales,
+    // Release) wait by themselves.
     void Settle();
     // The picture's size; 0 without a picture.
     int GetWidth();
@@ -56,6 +57,9 @@ private:
     void DeleteRendering();
     // Draws the prepared fitting into the rendering when it is the one width x height needs.
     bool DrawPrepared(int width, int height, int x, int y, int destWidth, int destHeight);
+    void WaitForPixels();
+    // A turn replaced the picture: a prepared fitting must have expected it.
+    void CountTurn();
 
     // The decode behind a LoadPrepared; null when the picture is complete.
     struct Behind;

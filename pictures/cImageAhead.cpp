@@ -11,7 +11,7 @@
 
 struct cImage::Behind {
     PreparedPhoto photo;
-    HBITMAP bitmap = nullptr;  // the picture the fitting belongs to
+    int turns = 0;  // quarter turns made since the load
     void* bits = nullptr;
     std::thread decoder;
 };
@@ -56,7 +56,6 @@ bool cImage::LoadPrepared(PreparedPhoto& prepared) {
     }
     auto* behind = new Behind;
     behind->photo = std::move(prepared);
-    behind->bitmap = Bitmap;
     behind->bits = bits;
     try {
         behind->decoder = std::thread(DecodeInto, behind->photo.path, behind->photo.width, behind->photo.height,
@@ -68,15 +67,22 @@ bool cImage::LoadPrepared(PreparedPhoto& prepared) {
     return true;
 }
 
+void cImage::WaitForPixels() {
+    if (Pending && Pending->decoder.joinable()) Pending->decoder.join();
+}
+
 void cImage::Settle() {
-    if (!Pending) return;
-    if (Pending->decoder.joinable()) Pending->decoder.join();
+    WaitForPixels();
     delete Pending;
     Pending = nullptr;
 }
 
+void cImage::CountTurn() {
+    if (Pending) Pending->turns++;
+}
+
 bool cImage::DrawPrepared(int width, int height, int x, int y, int destWidth, int destHeight) {
-    if (!Pending || Pending->photo.pixels.empty() || Pending->bitmap != Bitmap) return false;
+    if (!Pending || Pending->photo.pixels.empty() || Pending->turns != Pending->photo.turns) return false;
     const PreparedPhoto& photo = Pending->photo;
     const RECT want{x, y, x + destWidth, y + destHeight};
     if (photo.width != width || photo.height != height || photo.fitted.left != want.left ||

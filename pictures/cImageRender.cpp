@@ -53,7 +53,7 @@ void BlackenAround(HDC dc, int width, int height, const RECT& inner) {
 
 void cImage::Rotate() {
     if (!Bitmap) return;
-    Settle();
+    WaitForPixels();
     Log(LOG_DEBUG, "Rotating image");
     BITMAP info{};
     if (!GetObjectW(Bitmap, sizeof(info), &info)) return;
@@ -77,6 +77,7 @@ void cImage::Rotate() {
 
     DeleteObject(Bitmap);
     Bitmap = turned;
+    CountTurn();
     RenderWidth = 0;
     RenderHeight = 0;
 }
@@ -132,7 +133,7 @@ HDC cImage::Render(HWND window, int width, int height) {
             if (DrawPrepared(width, height, x, y, destWidth, destHeight)) {
                 picture = {x, y, x + destWidth, y + destHeight};
             } else {
-                Settle();
+                WaitForPixels();
                 if (StretchBlt(RenderDC, x, y, destWidth, destHeight, source, 0, 0, pictureWidth, pictureHeight,
                                SRCCOPY))
                     picture = {x, y, x + destWidth, y + destHeight};

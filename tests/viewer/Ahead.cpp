@@ -19,9 +19,10 @@
 
 namespace {
 
-// Portrait photos fill the portrait screen unturned, which is what is prepared ahead;
-// the landscape one is turned, and the BMP goes to the decoder module: both take the
-// usual way. Patterns, so that any difference in scaling shows.
+// Portrait photos fill the portrait screen unturned and are prepared as they are
+// decoded; the landscape one is turned for the screen and the one stored on its side
+// by the camera's orientation, and both are prepared whole; the BMP goes to the decoder
+// module and takes the usual way. Patterns, so that any difference in scaling shows.
 fixtures::Bytes Pattern(int width, int height, int seed) {
     return fixtures::MakeJpeg(width, height, [=](int x, int y) {
         return static_cast<uint32_t>(((x * 7 + seed * 40) & 0xFF) << 16 | ((y * 5 + x * seed) & 0xFF) << 8 |
@@ -95,7 +96,8 @@ protected:
         fixtures::WriteBytes(temp, name + "/b.jpg", Pattern(150, 200, 2));
         fixtures::WriteBytes(temp, name + "/c.jpg", Pattern(64, 48, 3));  // turned
         fixtures::WriteBytes(temp, name + "/d.JPG", Pattern(300, 400, 4));
-        fixtures::WriteBytes(temp, name + "/e.jpg", Pattern(90, 200, 5));
+        // Stored on its side: the camera's orientation turns it upright.
+        fixtures::WriteBytes(temp, name + "/e.jpg", fixtures::WithApp1(Pattern(200, 90, 5), fixtures::ExifBlock({6})));
         fixtures::WriteBytes(temp, name + "/f.bmp",
                              fixtures::MakeBmp(40, 60, {24}, {0x20C020}, [](int, int) { return 0; }));
         return folder;
@@ -103,7 +105,9 @@ protected:
 
     Shot Take(const std::function<void()>& step) {
         Shot shot;
+        testing::internal::CaptureStderr();
         shot.log = Renumbered(CaptureLog(LOG_TRACE | LOG_DEBUG | LOG_INFO | LOG_WARNING | LOG_ERROR, step));
+        shot.log.push_back(testing::internal::GetCapturedStderr());
         shot.title = Title();
         shot.settings = ReadSettings();
         uint32_t crc = 0;
@@ -179,8 +183,8 @@ protected:
 void Move(bool (*move)(int), int effect) { move(effect); }
 
 TEST_F(Ahead, MovesThroughTheListLookTheSame) {
-    // Taken prepared: b, b, a, e and a after the wrap; c is turned, f is a BMP, and
-    // the first photo was not asked for from e.
+    // Taken prepared: b, c, b, a, e and a after the wrap; f is a BMP, and the first
+    // photo was not asked for from e.
     ExpectInvisible({{"next", [](auto&) { Move(Next, 39); }},
                      {"next", [](auto&) { Move(Next, 39); }},
                      {"prev", [](auto&) { Move(Prev, 40); }},
@@ -190,7 +194,7 @@ TEST_F(Ahead, MovesThroughTheListLookTheSame) {
                      {"first", [](auto&) { Move(First, 42); }},
                      {"last", [](auto&) { Move(Last, 41); }},
                      {"next wraps", [](auto&) { Move(Next, 39); }}},
-                    5);
+                    6);
 }
 
 TEST_F(Ahead, FilesChangedChosenOrGoneLookTheSame) {
@@ -222,7 +226,7 @@ TEST_F(Ahead, FilesChangedChosenOrGoneLookTheSame) {
               WindowTimer(&MainWindow);
           }},
          {"slide show step", [](auto&) { WindowTimer(&MainWindow); }}},
-        2);
+        3);
 }
 
 }  // namespace
