@@ -4,6 +4,7 @@
 // reads are there, with the same scaler StretchBlt uses.
 #include "pictures/PreparedPhoto.h"
 
+#include "pictures/Fitting.h"
 #include "pictures/JpegDecode.h"
 #include "pictures/QuarterTurn.h"
 #include "platform/scaling.h"
@@ -37,21 +38,10 @@ void Pack(const std::vector<DWORD>& pixels, BYTE* out) {
 // Where the picture lies in the rendering, as the rendering computes it, with memory for
 // it. False for a fitting that is drawn another way (unscaled, or empty).
 bool Fit(PreparedPhoto& photo, int pictureWidth, int pictureHeight) {
-    const int width = photo.width, height = photo.height;
-    int x, y, fitWidth, fitHeight;
-    if (static_cast<double>(width) / height < static_cast<double>(pictureWidth) / pictureHeight) {
-        fitWidth = width;
-        fitHeight = pictureHeight * width / pictureWidth;
-        x = 0;
-        y = (height - fitHeight) / 2;
-    } else {
-        fitHeight = height;
-        fitWidth = pictureWidth * height / pictureHeight;
-        y = 0;
-        x = (width - fitWidth) / 2;
-    }
+    const RECT place = FittedPlace(photo.width, photo.height, pictureWidth, pictureHeight);
+    const int fitWidth = place.right - place.left, fitHeight = place.bottom - place.top;
     if (fitWidth <= 0 || fitHeight <= 0 || (fitWidth == pictureWidth && fitHeight == pictureHeight)) return false;
-    photo.fitted = {x, y, x + fitWidth, y + fitHeight};
+    photo.fitted = place;
     photo.pixels = PixelBlock(static_cast<size_t>(fitWidth) * fitHeight * 3);
     return !photo.pixels.empty();
 }

@@ -56,7 +56,7 @@ private:
     bool LoadFromMemory(const BYTE* data, int size);
     void DeleteRendering();
     // Draws the prepared fitting into the rendering when it is the one width x height needs.
-    bool DrawPrepared(int width, int height, int x, int y, int destWidth, int destHeight);
+    bool DrawPrepared(int width, int height, const RECT& place);
     void WaitForPixels();
     // A turn replaced the picture: a prepared fitting must have expected it.
     void CountTurn();

@@ -81,10 +81,9 @@ void cImage::CountTurn() {
     if (Pending) Pending->turns++;
 }
 
-bool cImage::DrawPrepared(int width, int height, int x, int y, int destWidth, int destHeight) {
+bool cImage::DrawPrepared(int width, int height, const RECT& want) {
     if (!Pending || Pending->photo.pixels.empty() || Pending->turns != Pending->photo.turns) return false;
     const PreparedPhoto& photo = Pending->photo;
-    const RECT want{x, y, x + destWidth, y + destHeight};
     if (photo.width != width || photo.height != height || photo.fitted.left != want.left ||
         photo.fitted.top != want.top || photo.fitted.right != want.right || photo.fitted.bottom != want.bottom)
         return false;

@@ -3,6 +3,7 @@
 #include "pictures/cImage.h"
 
 #include "pictures/DibHeader.h"
+#include "pictures/Fitting.h"
 #include "pictures/QuarterTurn.h"
 
 namespace {
@@ -118,20 +119,11 @@ HDC cImage::Render(HWND window, int width, int height) {
         int pictureWidth = info.bmWidth;
         int pictureHeight = info.bmHeight;
         if (previous && pictureWidth > 0 && pictureHeight > 0) {
-            int x, y, destWidth, destHeight;
-            if (static_cast<double>(width) / height < static_cast<double>(pictureWidth) / pictureHeight) {
-                destWidth = width;
-                destHeight = pictureHeight * width / pictureWidth;
-                x = 0;
-                y = (height - destHeight) / 2;
-            } else {
-                destHeight = height;
-                destWidth = pictureWidth * height / pictureHeight;
-                y = 0;
-                x = (width - destWidth) / 2;
-            }
-            if (DrawPrepared(width, height, x, y, destWidth, destHeight)) {
-                picture = {x, y, x + destWidth, y + destHeight};
+            const RECT place = FittedPlace(width, height, pictureWidth, pictureHeight);
+            const int x = place.left, y = place.top;
+            const int destWidth = place.right - place.left, destHeight = place.bottom - place.top;
+            if (DrawPrepared(width, height, place)) {
+                picture = place;
             } else {
                 WaitForPixels();
                 if (StretchBlt(RenderDC, x, y, destWidth, destHeight, source, 0, 0, pictureWidth, pictureHeight,
