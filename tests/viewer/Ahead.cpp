@@ -69,12 +69,16 @@ std::vector<std::string> Renumbered(const std::string& log) {
     std::istringstream in(log);
     for (std::string line; std::getline(in, line);) {
         std::smatch m;
-        if (std::regex_match(line, m, numbered)) {
-            line = "[" + m[1].str() + "." + rename(m[2]) + "]" + m[3].str();
-            if (m[4].matched) line += "Created " + rename(m[5]);
-            else if (m[5].matched) line += m[5].str();
+        if (!std::regex_match(line, m, numbered)) {
+            lines.push_back(line);
+            continue;
         }
-        lines.push_back(line);
+        std::string renamed = "[" + m[1].str() + "." + rename(m[2]) + "]" + m[3].str();
+        if (m[4].matched)
+            renamed += "Created " + rename(m[5]);
+        else if (m[5].matched)
+            renamed += m[5].str();
+        lines.push_back(renamed);
     }
     return lines;
 }
