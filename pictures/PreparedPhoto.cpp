@@ -20,7 +20,7 @@ namespace {
 
 const char* const kJpegSuffix = ".JPG";
 // Output rows scaled together.
-const int kOutputRows = 16;
+const int kOutputRows = 48;
 // The largest picture decoded whole to be turned: a handheld's photos, never a 12 MP
 // one on a desktop screen.
 const size_t kWholeBytes = size_t(8) << 20;
@@ -58,8 +58,8 @@ struct Stream {
     int pictureWidth = 0, pictureHeight = 0;
     int fitWidth = 0, fitHeight = 0;
     size_t rowBytes = 0;
-    std::vector<BYTE> window;  // source rows [first, first + count)
-    int first = 0, count = 0;
+    std::vector<BYTE> window;  // source rows [first, first + count), from row `unused` on
+    int first = 0, count = 0, unused = 0;
     int nextOutput = 0;
     int keepFrom = 0;  // the first source row still to be read
     std::vector<DWORD> scaled;
@@ -80,7 +80,7 @@ struct Stream {
                 break;
             }
             // The scaler reads rows from..to only: top may point before the window.
-            PixelRows source{window.data() - static_cast<ptrdiff_t>(first) * static_cast<ptrdiff_t>(rowBytes),
+            PixelRows source{Row(0) - static_cast<ptrdiff_t>(first) * static_cast<ptrdiff_t>(rowBytes),
                              static_cast<ptrdiff_t>(rowBytes), pictureWidth, pictureHeight, 3};
             scaled.resize(static_cast<size_t>(fitWidth) * (end - nextOutput));
             if (!StretchRows(source, fitWidth, fitHeight, nextOutput, end, scaled.data(), fitWidth * 4)) {
@@ -96,12 +96,22 @@ struct Stream {
         }
     }
 
+    // Row k of the window.
+    BYTE* Row(int k) { return window.data() + (unused + static_cast<size_t>(k)) * rowBytes; }
+
+    // Rows above below are done with; the rest moves to the front only once the space
+    // before it outgrows it, so each row moves about once.
     void Drop(int below) {
-        if (below <= first) return;
-        const int gone = std::min(below - first, count);
-        std::memmove(window.data(), window.data() + gone * rowBytes, (count - gone) * rowBytes);
-        first += gone;
-        count -= gone;
+        if (below > first) {
+            const int gone = std::min(below - first, count);
+            first += gone;
+            count -= gone;
+            unused += gone;
+        }
+        if (unused > 0 && unused >= count) {
+            std::memmove(window.data(), Row(0), count * rowBytes);
+            unused = 0;
+        }
     }
 
     // Appends rows of the stored width (or, rows null, rows of padding), zero beyond it.
@@ -109,10 +119,15 @@ struct Stream {
         if (first + count + n > pictureHeight) n = pictureHeight - first - count;
         if (n <= 0) return;
         Drop(keepFrom);
-        window.resize((count + n) * rowBytes);
-        BYTE* out = window.data() + count * rowBytes;
-        std::memset(out, 0, n * rowBytes);
-        for (int i = 0; rows && i < n; ++i) std::memcpy(out + i * rowBytes, rows + i * storedBytes, storedBytes);
+        // The window only grows: a vector zeroes whatever it grows by.
+        const size_t needed = (unused + static_cast<size_t>(count) + n) * rowBytes;
+        if (window.size() < needed) window.resize(needed);
+        for (int i = 0; i < n; ++i) {
+            BYTE* out = Row(count + i);
+            const size_t copied = rows ? storedBytes : 0;
+            if (copied) std::memcpy(out, rows + i * storedBytes, copied);
+            std::memset(out + copied, 0, rowBytes - copied);
+        }
         count += n;
     }
 };

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/scaling.h"
 
+#include "gdi/Bitmap.h"
 #include "gdi/Resample.h"
-
-#include <sys/mman.h>
 
 using namespace platform;
 
@@ -33,12 +32,6 @@ BOOL StretchRows(const PixelRows& source, int destWidth, int destHeight, int y0,
     return Resample(from, job);
 }
 
-void* AllocatePixelBlock(size_t bytes) {
-    if (bytes == 0) return nullptr;
-    void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    return block == MAP_FAILED ? nullptr : block;
-}
+void* AllocatePixelBlock(size_t bytes) { return bytes ? MapBlock(bytes) : nullptr; }
 
-void FreePixelBlock(void* block, size_t bytes) {
-    if (block) munmap(block, bytes);
-}
+void FreePixelBlock(void* block, size_t bytes) { UnmapBlock(static_cast<uint8_t*>(block), bytes); }
