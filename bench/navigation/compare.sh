@@ -6,7 +6,8 @@
 # interleaved rounds, medians. Per step: press to the first changed frame (the program's
 # push first shows the old picture unmoved for 20 ms, which is taken off) and press to the
 # final frame; the first step and a steady one after four. And the peak memory (VmHWM)
-# after stepping through the whole folder, against feh's.
+# after stepping through the whole folder, against feh's. Each press comes 1.2 s after the
+# screen last changed, a browsing pace that leaves time for the work ahead.
 #
 # usage: bench/navigation/compare.sh [build folder] [rounds]   (default: build, 5)
 set -euo pipefail
@@ -50,7 +51,7 @@ measure() {
   local name=$1 pause=$2 key=$3
   shift 4
   rm -f "$app"/*.cfg
-  "$work/steps" -n 9 -K "$key" -- "$@" >"$work/out" || true
+  "$work/steps" -n 9 -g 800 -K "$key" -- "$@" >"$work/out" || true
   for s in 1 5; do
     sed -n "s/^step=$s first_ms=\([-0-9.]*\) final_ms=\([-0-9.]*\)/\1 \2/p" "$work/out" | {
       read -r first final || exit 0
