@@ -15,7 +15,7 @@ GLIMMERDECK_E2E_PACKAGES=(xvfb xdotool imagemagick x11-utils x11-xserver-utils w
 # Fuzz targets: Clang with libFuzzer and the sanitizers' run-time libraries.
 GLIMMERDECK_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 # Benchmark references (djpeg, ImageMagick, feh) and the start-up comparison's display and tools.
-GLIMMERDECK_BENCH_PACKAGES=(libjpeg-turbo-progs imagemagick xvfb openbox feh x11-utils libx11-dev libxext-dev libxtst-dev)
+GLIMMERDECK_BENCH_PACKAGES=(libjpeg-turbo-progs imagemagick xvfb openbox feh nsxiv x11-utils libx11-dev libxext-dev libxtst-dev)
 
 ensure_packages() {
   local missing=()
