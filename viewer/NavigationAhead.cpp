@@ -3,6 +3,7 @@
 
 #include "viewer/Application.h"
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdlib>
@@ -36,8 +37,10 @@ public:
         std::unique_lock lock(mutex_);
         for (Job& job : jobs_) job.wanted = false;
         for (const std::string& path : paths) {
-            Job* found = Find(path.c_str(), width, height, autoRotate);
-            if (found) {
+            // The job in the worker's hands may be wanted again.
+            auto found = std::find_if(jobs_.begin(), jobs_.end(),
+                                      [&](const Job& job) { return job.Is(path.c_str(), width, height, autoRotate); });
+            if (found != jobs_.end()) {
                 found->wanted = true;
                 continue;
             }
@@ -49,6 +52,8 @@ public:
             jobs_.push_back(std::move(job));
         }
         // What is no longer wanted goes now, except the job the worker holds.
+        for (const Job& job : jobs_)
+            if (!job.wanted && job.state == Job::Working) abandon_ = true;
         jobs_.remove_if([](const Job& job) { return !job.wanted && job.state != Job::Working; });
         if (!jobs_.empty() && !Start()) jobs_.clear();
         wake_.notify_all();
@@ -166,6 +171,8 @@ private:
             if (it != jobs_.end()) {
                 if (!it->wanted) {
                     jobs_.erase(it);
+                } else if (!ok && abandon_) {
+                    it->state = Job::Queued;  // dropped and then asked for again
                 } else {
                     it->state = ok ? Job::Ready : Job::Failed;
                     if (ok) it->photo = std::move(photo);
