@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "viewer/NavigationAhead.h"
 
+#include "platform/idle.h"
 #include "viewer/Application.h"
 
 #include <algorithm>
@@ -59,6 +60,15 @@ public:
         wake_.notify_all();
     }
 
+    // While held, the worker starts nothing new.
+    void Hold(bool held) {
+        {
+            std::lock_guard lock(mutex_);
+            held_ = held;
+        }
+        wake_.notify_all();
+    }
+
     bool Take(const char* path, int width, int height, bool autoRotate, PreparedPhoto& prepared) {
         std::unique_lock lock(mutex_);
         Job* job = Find(path, width, height, autoRotate);
@@ -72,7 +82,7 @@ public:
                 if (other.state == Job::Working && &other != job) return true;
             return false;
         };
-        if (job->state == Job::Queued && busyElsewhere()) {
+        if (job->state == Job::Queued && (busyElsewhere() || held_)) {
             DropAll();
             return false;
         }
@@ -92,6 +102,7 @@ public:
     void Wait() {
         std::unique_lock lock(mutex_);
         done_.wait(lock, [&] {
+            if (held_) return true;  // nothing starts before the program is idle
             for (const Job& job : jobs_)
                 if (job.state == Job::Queued || job.state == Job::Working) return false;
             return true;
@@ -103,6 +114,7 @@ public:
             std::lock_guard lock(mutex_);
             stopping_ = true;
             abandon_ = true;
+            held_ = false;
             jobs_.clear();  // the one in the worker's hands is its own copy
         }
         wake_.notify_all();
@@ -149,7 +161,7 @@ private:
         while (!stopping_) {
             Job* next = nullptr;
             for (Job& job : jobs_)
-                if (job.state == Job::Queued) {
+                if (job.state == Job::Queued && !held_) {
                     next = &job;
                     break;
                 }
@@ -189,11 +201,17 @@ private:
     std::atomic<bool> stopping_{false};
     std::atomic<bool> abandon_{false};  // the job in the worker's hands is no longer wanted
     int taken_ = 0;
+    bool held_ = false;
 };
 
 Worker& TheWorker() {
     static Worker worker;
     return worker;
+}
+
+void ReleaseHeld() {
+    SetIdleHandler(nullptr);
+    TheWorker().Hold(false);
 }
 
 bool AheadWanted() {
@@ -213,9 +231,14 @@ void PlanAhead(bool backwards) {
     const char* previous = PhotoList.GetAt(CurrentIndex - 1 < 0 ? count - 1 : CurrentIndex - 1).GetText();
     const bool both = SlideShowTimeOut <= 0;
     if (!both) backwards = false;
-    // At start-up the control has no size yet; it is about to fill the screen.
+    // At start-up the control has no size yet; it is about to fill the screen. The
+    // work waits until the first photo is on it, so that the launch is not slowed.
     int width = MainImage.GetWidth(), height = MainImage.GetHeight();
-    if (width <= 0 || height <= 0) width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+    if (width <= 0 || height <= 0) {
+        width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+        TheWorker().Hold(true);
+        SetIdleHandler(ReleaseHeld);
+    }
     std::vector<std::string> paths{backwards ? previous : next};
     if (both) paths.push_back(backwards ? next : previous);
     TheWorker().Plan(paths, width, height, MainImage.Picture.AutoRotate);
