@@ -41,9 +41,11 @@ cImage::cImage()
       RenderHeight(0),
       RenderBitmap(nullptr),
       RenderPreviousBitmap(nullptr),
-      Turned(false) {}
+      Turned(false),
+      Pending(nullptr) {}
 
 cImage::~cImage() {
+    Settle();
     if (Bitmap) DeleteObject(Bitmap);
     DeleteRendering();
 }
@@ -61,6 +63,7 @@ void cImage::DeleteRendering() {
 void cImage::Release() {
     // The rendering goes first, so that the picture's block is the last one freed:
     // the platform keeps that one for the next picture, which is usually as large.
+    Settle();
     DeleteRendering();
     Turned = false;
     if (Bitmap) {

@@ -5,6 +5,8 @@
 #include "foundation/cObject.h"
 #include "platform/windows.h"
 
+struct PreparedPhoto;
+
 class cImage : public cObject {
 public:
     cImage();
@@ -20,6 +22,15 @@ public:
     // False when the file cannot be opened, measured or decoded as a JPEG; true
     // when the contents reached the decoder module, even if it made no picture.
     bool Load(const char* path, int targetWidth, int targetHeight);
+    // Load of a photo prepared ahead for its width and height: the same result, fields
+    // and trace as Load(prepared.path, width, height). The picture's pixels are decoded
+    // again on another thread until Settle, and the next Render of that size draws the
+    // prepared fitting. Takes the prepared pixels.
+    bool LoadPrepared(PreparedPhoto& prepared);
+    // Waits until every pixel of the picture is in place, and drops a prepared fitting
+    // not drawn yet. The operations that read the pixels (Rotate, a Render that scales,
+    // Release) wait by themselves.
+    void Settle();
     // The picture's size; 0 without a picture.
     int GetWidth();
     int GetHeight();
@@ -48,4 +59,13 @@ private:
     bool LoadJpeg(const char* path, int targetWidth, int targetHeight);
     bool LoadFromMemory(const BYTE* data, int size);
     void DeleteRendering();
+    // Draws the prepared fitting into the rendering when it is the one width x height needs.
+    bool DrawPrepared(int width, int height, const RECT& place);
+    void WaitForPixels();
+    // A turn replaced the picture: a prepared fitting must have expected it.
+    void CountTurn();
+
+    // The decode behind a LoadPrepared; null when the picture is complete.
+    struct Behind;
+    Behind* Pending;
 };

@@ -3,6 +3,7 @@
 #include "pictures/cImage.h"
 
 #include "pictures/DibHeader.h"
+#include "pictures/JpegDecode.h"
 #include "pictures/ExifOrientation.h"
 #include "pictures/Orientation.h"
 
@@ -30,10 +31,16 @@ void ReturnToLoader(j_common_ptr info) {
 // counts as unreadable.
 const int kMaxScans = 100;
 
+struct ScanLimit {
+    jpeg_progress_mgr manager{};
+    bool quiet = false;
+};
+
 void LimitScans(j_common_ptr common) {
     auto* info = reinterpret_cast<j_decompress_ptr>(common);
     if (info->input_scan_number <= kMaxScans) return;
-    std::fprintf(stderr, "JPEG has too many scans: stopped at scan %d\n", info->input_scan_number);
+    if (!reinterpret_cast<ScanLimit*>(info->progress)->quiet)
+        std::fprintf(stderr, "JPEG has too many scans: stopped at scan %d\n", info->input_scan_number);
     std::longjmp(reinterpret_cast<ErrorTrap*>(info->err)->jump, 1);
 }
 
@@ -42,9 +49,17 @@ void LimitScans(j_common_ptr common) {
 // (the library fills the rest); one claiming far more is a bomb, not a photo.
 const long long kMaxPixelsPerByte = 16 * 512;
 
+// A quiet decode says nothing; a warning stops it, so that the loud decode that may
+// follow prints what it always printed.
+void ReturnQuietly(j_common_ptr info) { std::longjmp(reinterpret_cast<ErrorTrap*>(info->err)->jump, 1); }
+void StopAtWarning(j_common_ptr info, int level) {
+    if (level < 0) ReturnQuietly(info);
+}
+
 // Rows decoded together before they are put in their upright place: a turn writes
 // each target row a run of this many pixels, long enough to fill whole cache lines.
 const int kBandRows = 128;
+const int kHandedRows = 16;
 const int kExifMarker = JPEG_APP0 + 1;
 
 // The decoded size never exceeds this many pixels, whatever the file claims.
@@ -92,16 +107,16 @@ int RecordedOrientation(const jpeg_decompress_struct& info) {
     return 1;
 }
 
-// Reads the header and decodes into a new DIB section left in bitmap, upright by the
-// orientation the camera recorded; fileBytes is the file's size, -1 when unknown. A fatal error leaves this function by longjmp;
-// what it made so far is in bitmap for the caller to delete.
-bool Decode(jpeg_decompress_struct& info, long fileBytes, int targetWidth, int targetHeight, HBITMAP& bitmap) {
+// Reads the header and decodes into the memory target gives, upright by the
+// orientation the camera recorded; fileBytes is the file's size, -1 when unknown. A
+// fatal error leaves this function by longjmp.
+bool Decode(jpeg_decompress_struct& info, long fileBytes, int targetWidth, int targetHeight, JpegTarget& target) {
     jpeg_save_markers(&info, kExifMarker, 0xFFFF);
     jpeg_read_header(&info, TRUE);
     const int orientation = RecordedOrientation(info);
     if (fileBytes >= 0 &&
         static_cast<long long>(info.image_width) * info.image_height > fileBytes * kMaxPixelsPerByte) {
-        std::fprintf(stderr, "JPEG claims %ux%u in %ld bytes\n", info.image_width, info.image_height, fileBytes);
+        if (!target.quiet) std::fprintf(stderr, "JPEG claims %ux%u in %ld bytes\n", info.image_width, info.image_height, fileBytes);
         return false;
     }
 
@@ -119,18 +134,15 @@ bool Decode(jpeg_decompress_struct& info, long fileBytes, int targetWidth, int t
 
     const int width = Padded(info.output_width), height = Padded(info.output_height);
     if (static_cast<long long>(width) * height > kMaxPixels) {
-        std::fprintf(stderr, "JPEG too large: %ux%u\n", info.output_width, info.output_height);
+        if (!target.quiet) std::fprintf(stderr, "JPEG too large: %ux%u\n", info.output_width, info.output_height);
         return false;
     }
     // The padding is part of the picture and turns with it.
     const bool swap = SwapsSides(orientation);
     const BITMAPINFO header = DibHeader(swap ? height : width, swap ? width : height, 24);
 
-    void* bits = nullptr;
-    HDC screen = GetDC(nullptr);
-    bitmap = CreateDIBSection(screen, &header, DIB_RGB_COLORS, &bits, nullptr, 0);
-    ReleaseDC(nullptr, screen);
-    if (!bitmap || !bits) return false;
+    void* bits = target.place(target.context, header, orientation);
+    if (!bits) return false;
 
     jpeg_start_decompress(&info);
     JSAMPARRAY cmykRow = cmyk ? (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
@@ -141,38 +153,45 @@ bool Decode(jpeg_decompress_struct& info, long fileBytes, int targetWidth, int t
     // picture is never held twice. The band's rows are packed, which the library's
     // own row arrays are not.
     const size_t bandStride = static_cast<size_t>(info.output_width) * 3;
-    const int bandRows = std::min(static_cast<int>(info.output_height), kBandRows);
+    // Rows handed over are used at once: a short band holds less.
+    const int bandRows = std::min(static_cast<int>(info.output_height), target.rows ? kHandedRows : kBandRows);
     BYTE* band = nullptr;
-    if (orientation != 1)
+    if (orientation != 1 || target.rows)
         band = static_cast<BYTE*>((*info.mem->alloc_large)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
                                                            bandStride * bandRows + kRowsSlack));
     int banded = 0, bandTop = 0;
+    bool taken = true;
     auto placeBand = [&] {
-        PlaceRows(orientation, band, static_cast<int>(info.output_width), banded, bandTop, width, height,
-                  static_cast<BYTE*>(bits));
+        if (target.rows)
+            taken = target.rows(target.context, band, static_cast<int>(info.output_width), banded);
+        else
+            PlaceRows(orientation, band, static_cast<int>(info.output_width), banded, bandTop, width, height,
+                      static_cast<BYTE*>(bits));
         bandTop += banded;
         banded = 0;
     };
     const bool inverted = info.saw_Adobe_marker;
     const long stride = static_cast<long>(width) * 3;
     // The top row of the picture is the last row in memory.
-    BYTE* row = static_cast<BYTE*>(bits) + (height - 1) * stride;
+    BYTE* row = band ? nullptr : static_cast<BYTE*>(bits) + (height - 1) * stride;
     while (info.output_scanline < info.output_height) {
         BYTE* out = band ? band + banded * bandStride : row;
-        JSAMPROW target = cmyk ? cmykRow[0] : out;
-        if (jpeg_read_scanlines(&info, &target, 1) != 1) break;
+        JSAMPROW samples = cmyk ? cmykRow[0] : out;
+        if (jpeg_read_scanlines(&info, &samples, 1) != 1) break;
         if (cmyk) CmykToBgr(cmykRow[0], out, info.output_width, inverted);
-        row -= stride;
+        if (!band) row -= stride;
         if (band && ++banded == bandRows) placeBand();
+        if (!taken) return false;
     }
     if (band && banded) placeBand();
+    if (!taken) return false;
     jpeg_finish_decompress(&info);
     return true;
 }
 
 }  // namespace
 
-bool cImage::LoadJpeg(const char* path, int targetWidth, int targetHeight) {
+bool DecodeJpegFile(const char* path, int targetWidth, int targetHeight, JpegTarget& target) {
     FILE* file = OpenFileForReading(path);  // a FIFO named .jpg must not block the loop
     if (!file) return false;
 
@@ -183,19 +202,40 @@ bool cImage::LoadJpeg(const char* path, int targetWidth, int targetHeight) {
     jpeg_decompress_struct info;
     ErrorTrap trap;
     info.err = jpeg_std_error(&trap.manager);
-    trap.manager.error_exit = ReturnToLoader;
-    jpeg_progress_mgr progress{};
-    progress.progress_monitor = LimitScans;
+    trap.manager.error_exit = target.quiet ? ReturnQuietly : ReturnToLoader;
+    if (target.quiet) trap.manager.emit_message = StopAtWarning;
+    ScanLimit progress;
+    progress.manager.progress_monitor = LimitScans;
+    progress.quiet = target.quiet;
     bool decoded = false;
     if (setjmp(trap.jump) == 0) {
         jpeg_create_decompress(&info);
         info.mem->max_memory_to_use = kDecoderMemory;
-        info.progress = &progress;
+        info.progress = &progress.manager;
         jpeg_stdio_src(&info, file);
-        decoded = Decode(info, fileBytes, targetWidth, targetHeight, Bitmap);
+        decoded = Decode(info, fileBytes, targetWidth, targetHeight, target);
     }
     jpeg_destroy_decompress(&info);
     std::fclose(file);
+    return decoded;
+}
+
+namespace {
+
+// The picture of a load goes into a new DIB section.
+void* PlaceInDibSection(void* context, const BITMAPINFO& header, int) {
+    void* bits = nullptr;
+    HDC screen = GetDC(nullptr);
+    *static_cast<HBITMAP*>(context) = CreateDIBSection(screen, &header, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ReleaseDC(nullptr, screen);
+    return bits;
+}
+
+}  // namespace
+
+bool cImage::LoadJpeg(const char* path, int targetWidth, int targetHeight) {
+    JpegTarget target{PlaceInDibSection, nullptr, &Bitmap, false};
+    bool decoded = DecodeJpegFile(path, targetWidth, targetHeight, target);
     if (!decoded && Bitmap) {
         DeleteObject(Bitmap);
         Bitmap = nullptr;

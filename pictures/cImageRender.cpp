@@ -3,6 +3,7 @@
 #include "pictures/cImage.h"
 
 #include "pictures/DibHeader.h"
+#include "pictures/Fitting.h"
 #include "pictures/QuarterTurn.h"
 
 namespace {
@@ -57,6 +58,7 @@ void cImage::Rotate() {
 
 bool cImage::Turn(bool clockwise) {
     if (!Bitmap) return false;
+    WaitForPixels();
     Log(LOG_DEBUG, "Rotating image");
     BITMAP info{};
     if (!GetObjectW(Bitmap, sizeof(info), &info)) return false;
@@ -81,6 +83,7 @@ bool cImage::Turn(bool clockwise) {
 
     DeleteObject(Bitmap);
     Bitmap = turned;
+    CountTurn();
     RenderWidth = 0;
     RenderHeight = 0;
     return true;
@@ -131,20 +134,17 @@ HDC cImage::Render(HWND window, int width, int height) {
         int pictureWidth = info.bmWidth;
         int pictureHeight = info.bmHeight;
         if (previous && pictureWidth > 0 && pictureHeight > 0) {
-            int x, y, destWidth, destHeight;
-            if (static_cast<double>(width) / height < static_cast<double>(pictureWidth) / pictureHeight) {
-                destWidth = width;
-                destHeight = pictureHeight * width / pictureWidth;
-                x = 0;
-                y = (height - destHeight) / 2;
+            const RECT place = FittedPlace(width, height, pictureWidth, pictureHeight);
+            const int x = place.left, y = place.top;
+            const int destWidth = place.right - place.left, destHeight = place.bottom - place.top;
+            if (DrawPrepared(width, height, place)) {
+                picture = place;
             } else {
-                destHeight = height;
-                destWidth = pictureWidth * height / pictureHeight;
-                y = 0;
-                x = (width - destWidth) / 2;
+                WaitForPixels();
+                if (StretchBlt(RenderDC, x, y, destWidth, destHeight, source, 0, 0, pictureWidth, pictureHeight,
+                               SRCCOPY))
+                    picture = {x, y, x + destWidth, y + destHeight};
             }
-            if (StretchBlt(RenderDC, x, y, destWidth, destHeight, source, 0, 0, pictureWidth, pictureHeight, SRCCOPY))
-                picture = {x, y, x + destWidth, y + destHeight};
         }
         if (previous) SelectObject(source, previous);
         DeleteDC(source);

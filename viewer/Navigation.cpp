@@ -3,12 +3,16 @@
 
 #include "foundation/ScanFolder.h"
 #include "viewer/Application.h"
+#include "viewer/NavigationAhead.h"
 #include "viewer/Settings.h"
 
 namespace {
 
 // The groups of the list, in the order they are shown.
 const char* const kPhotoSuffixes[] = {".JPG", ".BMP", ".GIF"};
+
+// Whether the last move went towards the start: the next one likely does too.
+bool MovedBack = false;
 
 }  // namespace
 
@@ -25,38 +29,61 @@ bool ScanPhotos(const char* folder) {
     return true;
 }
 
-void LoadPhoto() {
+namespace {
+
+void LoadCurrent() {
     const char* path = PhotoList.GetAt(CurrentIndex).GetText();
-    MainImage.Picture.Load(path, MainImage.GetWidth(), MainImage.GetHeight());
+    const int width = MainImage.GetWidth(), height = MainImage.GetHeight();
+    PreparedPhoto prepared;
+    if (TakeAhead(path, width, height, MainImage.Picture.AutoRotate, prepared))
+        MainImage.Picture.LoadPrepared(prepared);
+    else
+        MainImage.Picture.Load(path, width, height);
     MainWindow.SetTitle(path);
 }
 
+}  // namespace
+
+void LoadPhoto() {
+    LoadCurrent();
+    PlanAhead(MovedBack);
+}
+
 bool ShowPhoto(int effect) {
-    LoadPhoto();
+    LoadCurrent();
     MainImage.Show(effect);
+    // The picture is whole again before anything else may look at it.
+    MainImage.Picture.Settle();
+    // The neighbours are prepared once the viewer is idle, so the transition never
+    // shares the processor or the memory with that work.
+    PlanAhead(MovedBack);
     return true;
 }
 
 bool First(int effect) {
     MainLog.Log(LOG_DEBUG, "First");
+    MovedBack = false;
     CurrentIndex = 0;
     return ShowPhoto(effect);
 }
 
 bool Last(int effect) {
     MainLog.Log(LOG_DEBUG, "Last");
+    MovedBack = true;
     CurrentIndex = PhotoList.GetCount() - 1;
     return ShowPhoto(effect);
 }
 
 bool Prev(int effect) {
     MainLog.Log(LOG_DEBUG, "Prev");
+    MovedBack = true;
     CurrentIndex = CurrentIndex - 1 < 0 ? PhotoList.GetCount() - 1 : CurrentIndex - 1;
     return ShowPhoto(effect);
 }
 
 bool Next(int effect) {
     MainLog.Log(LOG_DEBUG, "Next");
+    MovedBack = false;
     CurrentIndex = CurrentIndex + 1 >= PhotoList.GetCount() ? 0 : CurrentIndex + 1;
     return ShowPhoto(effect);
 }

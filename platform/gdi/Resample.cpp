@@ -195,4 +195,18 @@ bool Resample(const PixelSource& source, const ResampleJob& job) {
     }
 }
 
+bool ResampleSpan(int sourceLength, double sourceStart, double sourceSize, int destSize, int from, int to, int& first,
+                  int& last) {
+    if (to <= from || sourceLength <= 0 || destSize <= 0 || sourceSize <= 0) return false;
+    try {
+        Taps taps;
+        if (!MakeTaps(taps, sourceLength, sourceStart, sourceSize, destSize, from, to)) return false;
+        first = taps.first;
+        last = taps.last;
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
 }  // namespace platform

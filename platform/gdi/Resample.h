@@ -33,4 +33,8 @@ struct ResampleJob {
 // False when the job is empty or its tables would not fit in memory.
 bool Resample(const PixelSource& source, const ResampleJob& job);
 
+// The source span [first, last) along one axis that outputs [from, to) read.
+bool ResampleSpan(int sourceLength, double sourceStart, double sourceSize, int destSize, int from, int to, int& first,
+                  int& last);
+
 }  // namespace platform

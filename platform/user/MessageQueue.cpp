@@ -3,6 +3,7 @@
 // (parents before children), then due WM_TIMERs. Waits in the backend when idle.
 #include "gdi/Screen.h"
 #include "kernel/InstanceChannel.h"
+#include "platform/idle.h"
 #include "platform/kernel.h"
 #include "user/Window.h"
 #include "user/Windows.h"
@@ -163,6 +164,12 @@ void PostQuitMessage(int exitCode) {
     state().quitCode = exitCode;
 }
 
+namespace {
+void (*IdleHandler)() = nullptr;
+}  // namespace
+
+void SetIdleHandler(void (*handler)()) { IdleHandler = handler; }
+
 BOOL GetMessageW(LPMSG message, HWND window, UINT filterMin, UINT filterMax) {
     if (!message) return -1;
     if (window && !Find(window)) {
@@ -180,6 +187,7 @@ BOOL GetMessageW(LPMSG message, HWND window, UINT filterMin, UINT filterMax) {
         }
         // Nothing ready: show what was drawn, then sleep until input or the next timer.
         platform::PresentScreen();
+        if (IdleHandler) IdleHandler();
         Window* filter = window ? Find(window) : nullptr;
         InputEvent event;
         if (CurrentBackend().WaitEvent(event, NextTimerDue(filter))) RouteInput(event);

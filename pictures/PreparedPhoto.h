@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: MIT
+// A photo prepared on another thread, in plain memory: what a picture's Load and the
+// Render after it would make of the file, without the decoded picture itself (the
+// rendering is all a fast show needs; the picture is decoded again behind it).
+#pragma once
+
+#include "platform/windows.h"
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+// Pixels held apart from the heap, so that dropping them gives the memory back at once.
+class PixelBlock {
+public:
+    PixelBlock() = default;
+    explicit PixelBlock(size_t size);
+    ~PixelBlock();
+    PixelBlock(PixelBlock&& other) noexcept;
+    PixelBlock& operator=(PixelBlock&& other) noexcept;
+
+    BYTE* data() const { return data_; }
+    size_t size() const { return size_; }
+    bool empty() const { return !data_; }
+
+private:
+    BYTE* data_ = nullptr;
+    size_t size_ = 0;
+};
+
+// What tells a file apart from the same file changed on disk.
+struct FileStamp {
+    uintmax_t size = 0;
+    int64_t modified = 0;  // nanoseconds
+    bool operator==(const FileStamp&) const = default;
+};
+
+// False when the file cannot be looked at.
+bool StampFile(const char* path, FileStamp& stamp);
+
+struct PreparedPhoto {
+    std::string path;
+    int width = 0, height = 0;  // the target of the load and the size of the rendering
+    bool autoRotate = false;
+    FileStamp stamp;
+    BITMAPINFO header{};  // the picture as the load makes it
+    int turns = 0;        // quarter turns the rendering makes first (0 or 1)
+    RECT fitted{};        // where the picture lies in the rendering
+    PixelBlock pixels;    // the fitted picture: 24-bit B,G,R rows from the top, packed
+};
+
+// Decodes the photo at path and fits it into width x height, on the calling thread and
+// touching no handle. False for a photo this does not prepare (its load or rendering then
+// takes the usual way): other than a JPEG name, unreadable, a decoder warning, a large
+// picture that is turned (as stored or for the rendering), shown unscaled, or changed
+// while it was read.
+// stop is read now and then; when it turns true the work ends early with false.
+bool PreparePhoto(const char* path, int width, int height, bool autoRotate, const std::atomic<bool>* stop,
+                  PreparedPhoto& out);
+
+// Writes the fitted picture into a top-down 32-bit rendering (rowBytes apart).
+void CopyFitted(const PreparedPhoto& photo, BYTE* rendering, int rowBytes);

@@ -1,0 +1,98 @@
+// SPDX-License-Identifier: MIT
+// Loading a photo that was prepared ahead: the picture is made as Load makes it, its
+// pixels are decoded again behind the scenes while the prepared fitting is shown.
+#include "pictures/cImage.h"
+
+#include "pictures/JpegDecode.h"
+#include "pictures/PreparedPhoto.h"
+
+#include <system_error>
+#include <thread>
+
+struct cImage::Behind {
+    PreparedPhoto photo;
+    int turns = 0;  // quarter turns made since the load
+    void* bits = nullptr;
+    std::thread decoder;
+};
+
+namespace {
+
+struct Fill {
+    const BITMAPINFO* header;
+    void* bits;
+};
+
+// The decode goes into the picture made for it, if the file still decodes to that size.
+void* PlaceInPicture(void* context, const BITMAPINFO& header, int) {
+    const Fill& fill = *static_cast<Fill*>(context);
+    const BITMAPINFOHEADER& want = fill.header->bmiHeader;
+    return header.bmiHeader.biWidth == want.biWidth && header.bmiHeader.biHeight == want.biHeight &&
+                   header.bmiHeader.biBitCount == want.biBitCount
+               ? fill.bits
+               : nullptr;
+}
+
+void DecodeInto(std::string path, int width, int height, BITMAPINFO header, void* bits) {
+    Fill fill{&header, bits};
+    JpegTarget target{PlaceInPicture, nullptr, &fill, true};
+    DecodeJpegFile(path.c_str(), width, height, target);
+}
+
+}  // namespace
+
+bool cImage::LoadPrepared(PreparedPhoto& prepared) {
+    Log(LOG_TRACE, "Loading Image %s", prepared.path.c_str());
+    Release();
+    // The same calls as the load's own, so handles and counts come out the same.
+    void* bits = nullptr;
+    HDC screen = GetDC(nullptr);
+    Bitmap = CreateDIBSection(screen, &prepared.header, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ReleaseDC(nullptr, screen);
+    if (!Bitmap || !bits) {
+        if (Bitmap) DeleteObject(Bitmap);
+        Bitmap = nullptr;
+        return false;
+    }
+    auto* behind = new Behind;
+    behind->photo = std::move(prepared);
+    behind->bits = bits;
+    try {
+        behind->decoder = std::thread(DecodeInto, behind->photo.path, behind->photo.width, behind->photo.height,
+                                      behind->photo.header, bits);
+    } catch (const std::system_error&) {
+        DecodeInto(behind->photo.path, behind->photo.width, behind->photo.height, behind->photo.header, bits);
+    }
+    Pending = behind;
+    return true;
+}
+
+void cImage::WaitForPixels() {
+    if (Pending && Pending->decoder.joinable()) Pending->decoder.join();
+}
+
+void cImage::Settle() {
+    WaitForPixels();
+    delete Pending;
+    Pending = nullptr;
+}
+
+void cImage::CountTurn() {
+    if (Pending) Pending->turns++;
+}
+
+bool cImage::DrawPrepared(int width, int height, const RECT& want) {
+    if (!Pending || Pending->photo.pixels.empty() || Pending->turns != Pending->photo.turns) return false;
+    const PreparedPhoto& photo = Pending->photo;
+    if (photo.width != width || photo.height != height || photo.fitted.left != want.left ||
+        photo.fitted.top != want.top || photo.fitted.right != want.right || photo.fitted.bottom != want.bottom)
+        return false;
+    BITMAP rendering{};
+    if (!GetObjectW(RenderBitmap, sizeof(rendering), &rendering) || !rendering.bmBits ||
+        rendering.bmBitsPixel != 32 || rendering.bmWidth != width || rendering.bmHeight != height)
+        return false;
+    CopyFitted(photo, static_cast<BYTE*>(rendering.bmBits), rendering.bmWidthBytes);
+    // Shown once; the memory goes back now.
+    Pending->photo.pixels = PixelBlock();
+    return true;
+}

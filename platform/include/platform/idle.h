@@ -1,0 +1,7 @@
+// SPDX-License-Identifier: MIT
+// Work that waits for the program to be idle.
+#pragma once
+
+// handler runs on the thread of the windows each time a message loop has shown what was
+// drawn and is about to wait for input or a timer; null removes it.
+void SetIdleHandler(void (*handler)());

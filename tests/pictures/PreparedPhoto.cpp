@@ -1,0 +1,104 @@
+// SPDX-License-Identifier: MIT
+// A photo prepared on another thread loads and renders exactly as the usual load.
+#include "Fixtures.h"
+#include "pictures/PreparedPhoto.h"
+#include "pictures/cImage.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+using namespace fixtures;
+
+namespace {
+
+class PreparedPhotoTest : public NoLeakTest {};
+
+uint32_t Texture(int x, int y) { return static_cast<uint32_t>((x * 13 & 0xFF) << 16 | (y * 7 & 0xFF) << 8 | ((x + y) * 5 & 0xFF)); }
+
+struct Result {
+    int width = 0, height = 0;
+    std::vector<uint32_t> picture, rendering;
+};
+
+Result Shown(cImage& image, int width, int height) {
+    Result result;
+    HDC rendering = image.Render(nullptr, width, height);
+    image.Settle();
+    if (image.Bitmap) result.picture = ReadBitmap(image.Bitmap, result.width, result.height);
+    if (rendering) result.rendering = ReadDC(rendering, width, height);
+    return result;
+}
+
+TEST_F(PreparedPhotoTest, LoadAndRenderingAreThoseOfTheUsualLoad) {
+    TempFolder folder;
+    struct Case {
+        const char* what;
+        int width, height;  // the photo as stored
+        int orientation;    // recorded by the camera; 1 none
+        int targetWidth, targetHeight;
+        bool autoRotate;
+    } cases[] = {
+        // Prepared while they are decoded:
+        {"shrunk by the decoder and the scaler", 1600, 1200, 1, 320, 240, true},
+        {"shrunk in many stretches of rows", 700, 1000, 1, 240, 320, true},
+        {"enlarged", 90, 120, 1, 240, 320, true},
+        {"square target, bars above and below", 300, 200, 1, 240, 240, false},
+        // Decoded whole and turned:
+        {"turned for the screen", 640, 480, 1, 240, 320, true},
+        {"stored on its side", 200, 300, 6, 320, 240, false},
+        {"stored upside down and turned for the screen", 400, 300, 3, 240, 320, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes jpeg = MakeJpeg(c.width, c.height, Texture);
+        if (c.orientation != 1) jpeg = WithApp1(jpeg, ExifBlock({c.orientation}));
+        const std::string path = WriteBytes(folder, std::string(c.what) + ".jpg", jpeg);
+
+        cImage usual;
+        usual.SetAutoRotate(c.autoRotate);
+        ASSERT_TRUE(usual.Load(path.c_str(), c.targetWidth, c.targetHeight));
+        const Result want = Shown(usual, c.targetWidth, c.targetHeight);
+
+        PreparedPhoto prepared;
+        ASSERT_TRUE(PreparePhoto(path.c_str(), c.targetWidth, c.targetHeight, c.autoRotate, nullptr, prepared));
+        cImage ahead;
+        ahead.SetAutoRotate(c.autoRotate);
+        ASSERT_TRUE(ahead.LoadPrepared(prepared));
+        const Result got = Shown(ahead, c.targetWidth, c.targetHeight);
+        EXPECT_EQ(want.width, got.width);
+        EXPECT_EQ(want.height, got.height);
+        EXPECT_TRUE(want.picture == got.picture);
+        EXPECT_TRUE(want.rendering == got.rendering);
+    }
+}
+
+TEST_F(PreparedPhotoTest, PhotosThatTakeTheUsualWayAreNotPrepared) {
+    TempFolder folder;
+    const Bytes jpeg = MakeJpeg(64, 48, Texture);
+    const std::string truncated = WriteBytes(folder, "truncated.jpg", Bytes(jpeg.begin(), jpeg.begin() + jpeg.size() / 2));
+    const std::string exact = WriteBytes(folder, "exact.jpg", MakeJpeg(236, 316, Texture));  // 240 x 320 padded
+    struct Case {
+        const char* what;
+        std::string path;
+        int width, height;
+    } cases[] = {
+        {"not a JPEG name", WriteBytes(folder, "photo.jpeg", jpeg), 240, 320},
+        {"missing", folder / "missing.jpg", 240, 320},
+        {"a decoder warning", truncated, 240, 320},
+        {"shown at its own size", exact, 240, 320},
+        {"no target", WriteBytes(folder, "photo.jpg", jpeg), 0, 0},
+    };
+    for (const Case& c : cases) {
+        PreparedPhoto prepared;
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(PreparePhoto(c.path.c_str(), c.width, c.height, true, nullptr, prepared)) << c.what;
+        // Whatever the decoder has to say is said by the usual load, once.
+        EXPECT_EQ("", testing::internal::GetCapturedStderr()) << c.what;
+    }
+    std::atomic<bool> stop{true};
+    PreparedPhoto prepared;
+    EXPECT_FALSE(PreparePhoto(exact.c_str(), 120, 160, true, &stop, prepared)) << "stopped";
+}
+
+}  // namespace
