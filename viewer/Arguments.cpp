@@ -7,11 +7,9 @@
 
 #include "foundation/Convert.h"
 #include "platform/windows.h"
+#include "viewer/Navigation.h"
 
 namespace {
-
-// The names the photo list takes (its groups' endings).
-const char* const kPhotoEndings[] = {".JPG", ".BMP", ".GIF"};
 
 // Whether text starts with option and the option ends there (at the end or a blank).
 bool IsOption(const char* text, const char* option) {
@@ -32,7 +30,7 @@ cString AbsolutePath(const char* path) {
 bool IsPhotoFile(const char* path) {
     cString name(path);
     bool photoName = false;
-    for (const char* ending : kPhotoEndings) photoName = photoName || name.EndsWith(ending, true);
+    for (const char* ending : kPhotoSuffixes) photoName = photoName || name.EndsWith(ending, true);
     if (!photoName) return false;
     // Opens regular files only: a folder, FIFO or device with a photo's name is none.
     HANDLE file = CreateFileW(NarrowToWide(path), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,

@@ -6,10 +6,9 @@
 #include "viewer/NavigationAhead.h"
 #include "viewer/Settings.h"
 
-namespace {
+const char* const kPhotoSuffixes[3] = {".JPG", ".BMP", ".GIF"};
 
-// The groups of the list, in the order they are shown.
-const char* const kPhotoSuffixes[] = {".JPG", ".BMP", ".GIF"};
+namespace {
 
 // Whether the last move went towards the start: the next one likely does too.
 bool MovedBack = false;

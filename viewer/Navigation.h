@@ -4,6 +4,9 @@
 
 #include "foundation/cList.h"
 
+// The endings of the photo list's groups, in the list's order (any letter case).
+extern const char* const kPhotoSuffixes[3];
+
 // Appends a copy of every text of source to target, in order.
 void AppendCopies(cList& target, cList& source);
 
