@@ -30,12 +30,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
-pass() { echo "ok: $*"; }
+. "$(dirname "$0")/checks.sh"
 
 . "$(dirname "$0")/../../scripts/xvfb.sh"
 start_xvfb 141 170 "$work/xvfb-a.log" || { echo "desktop e2e: no virtual X display" >&2; exit 1; }

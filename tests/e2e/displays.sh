@@ -32,9 +32,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
-pass() { echo "ok: $*"; }
+. "$(dirname "$0")/checks.sh"
 
 . "$(dirname "$0")/../../scripts/xvfb.sh"
 start_xvfb 241 280 "$work/xvfb.log" || { echo "displays: no virtual X display" >&2; exit 1; }
@@ -68,17 +66,6 @@ check() {
 }
 count() { grep -Ec -- "$2" "$work/$1.out" || true; }
 
-pixel() {  # pixel FILE X Y: "R G B"
-  convert "$1" -crop "1x1+$2+$3" -depth 8 -format '%[fx:int(255*r+0.5)] %[fx:int(255*g+0.5)] %[fx:int(255*b+0.5)]' info:
-}
-near() {  # near "R G B" R G B: every channel within 40
-  local got=($1) want=($2 $3 $4) i d
-  [ "${#got[@]}" -eq 3 ] || return 1
-  for i in 0 1 2; do
-    d=$((got[i] - want[i]))
-    [ "${d#-}" -le 40 ] || return 1
-  done
-}
 # seen DISPLAY WINDOW DESCRIPTION X Y R G B [X Y R G B...]: shoots the window (at most 3 s)
 # until every point has about its colour.
 seen() {

@@ -36,12 +36,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
-pass() { echo "ok: $*"; }
+. "$(dirname "$0")/checks.sh"
 
 . "$(dirname "$0")/../../scripts/xvfb.sh"
 start_xvfb 87 140 "$work/xvfb.log" || { echo "e2e: no virtual X display" >&2; exit 1; }
@@ -98,17 +93,6 @@ window_of() {
 
 # pixel WINDOW X Y: "R G B" of a pixel of the window's contents on the X screen.
 shot() { import -window "$1" "$2"; }
-pixel() {
-  convert "$1" -crop "1x1+$2+$3" -depth 8 -format '%[fx:int(255*r+0.5)] %[fx:int(255*g+0.5)] %[fx:int(255*b+0.5)]' info:
-}
-near() {  # near "R G B" R G B: every channel within 40
-  local got=($1) want=($2 $3 $4) i d
-  [ "${#got[@]}" -eq 3 ] || return 1
-  for i in 0 1 2; do
-    d=$((got[i] - want[i]))
-    [ "${d#-}" -le 40 ] || return 1
-  done
-}
 expect_colour() {  # expect_colour FILE X Y R G B DESCRIPTION
   local got
   got=$(pixel "$1" "$2" "$3")

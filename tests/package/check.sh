@@ -21,12 +21,7 @@ work=$(mktemp -d /tmp/glimmerdeck-package.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 build=${1:-$work/build}
 
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
-pass() { echo "ok: $*"; }
+. "$(dirname "$0")/../e2e/checks.sh"
 
 echo "== changelog"
 # The Debian changelog made from a CHANGELOG.md: releases only, newest first, items and

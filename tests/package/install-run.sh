@@ -28,12 +28,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
-pass() { echo "ok: $*"; }
+. "$(dirname "$0")/../e2e/checks.sh"
 apt() { flock /tmp/apt.lock apt-get "$@" >"$work/apt.log" 2>&1 || { cat "$work/apt.log" >&2; return 1; }; }
 
 . "$(dirname "$0")/../../scripts/xvfb.sh"
