@@ -65,16 +65,6 @@ viewer() {
 
 window_of() { xdotool search --sync --onlyvisible --pid "$1" 2>/dev/null | head -1 || true; }
 
-# title WINDOW TEXT DESCRIPTION: waits (at most 5 s) for the display window's title.
-title() {
-  local got=""
-  for _ in $(seq 100); do
-    got=$(xdotool getwindowname "$1" 2>/dev/null || true)
-    [ "$got" = "$2" ] && { pass "$3"; return 0; }
-    sleep 0.05
-  done
-  fail "$3: the title is '$got', wanted '$2'"
-}
 
 # second DESCRIPTION ARGUMENT...: a second start, which must end at once with 0.
 second() {
@@ -105,16 +95,6 @@ shows() {
   return 1
 }
 
-expect_exit() {  # expect_exit PID STATUS DESCRIPTION
-  local status=0
-  for _ in $(seq 200); do kill -0 "$1" 2>/dev/null || break; sleep 0.05; done
-  if kill -0 "$1" 2>/dev/null; then
-    fail "$3: the process is still running"
-    return
-  fi
-  wait "$1" || status=$?
-  if [ "$status" -eq "$2" ]; then pass "$3"; else fail "$3: exit status $status"; fi
-}
 
 echo "== options"
 for case in "--help|0|^Usage: glimmerdeck|" "--version|0|^glimmerdeck [0-9]|" \
