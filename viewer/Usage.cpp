@@ -17,7 +17,7 @@ const char kHead[] =
     "Usage: glimmerdeck [--] [FOLDER | PHOTO]\n"
     "       glimmerdeck --help | --version\n"
     "\n"
-    "Shows the photos of a folder (.jpg, .bmp, .gif) full screen, one at a time.\n"
+    "Shows the photos of a folder (.jpg, .jpeg, .bmp, .gif) full screen, one at a time.\n"
     "\n"
     "  FOLDER     the folder to show when none is remembered: the folder remembered\n"
     "             from the last run wins. With neither, the program's own folder\n"
