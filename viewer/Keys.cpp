@@ -30,6 +30,12 @@ const WheelBinding kWheel[] = {
 std::span<const KeyBinding> KeyBindings() { return kKeys; }
 std::span<const WheelBinding> WheelBindings() { return kWheel; }
 
+bool KeyActs(int key) {
+    for (const KeyBinding& binding : kKeys)
+        if (binding.key == key) return true;
+    return false;
+}
+
 bool WindowKeyDown(cwWindow*, int key) {
     MainLog.Log(LOG_DEBUG, "WindowKeyDown %d", key);
     for (const KeyBinding& binding : kKeys)
