@@ -5,6 +5,7 @@
 
 #include "viewer/Actions.h"
 #include "viewer/Application.h"
+#include "viewer/Help.h"
 #include "viewer/Navigation.h"
 
 namespace {
@@ -17,18 +18,24 @@ struct Zone {
     Band y;
     bool (*action)(int effect);
     int effect;
+    HelpLine help;
 };
 
 // The first zone that holds decides, so the corners come before the edges.
 const Zone kZones[] = {
-    {Band::High, Band::Low, [](int) { return ExitClick(); }, 0},
-    {Band::Low, Band::Low, [](int) { return FolderClick(); }, 0},
-    {Band::High, Band::High, [](int) { return TimerClick(); }, 0},
-    {Band::Low, Band::High, [](int) { return FileClick(); }, 0},
-    {Band::Low, Band::Any, Prev, 40},
-    {Band::High, Band::Any, Next, 39},
-    {Band::Any, Band::Low, First, 42},
-    {Band::Any, Band::High, Last, 41},
+    {Band::High, Band::Low, [](int) { return ExitClick(); }, 0, {"top-right corner", "quit", ""}},
+    {Band::Low, Band::Low, [](int) { return FolderClick(); }, 0,
+     {"top-left corner", "choose another folder", "In the chooser: tap a folder to enter it, <<This Folder>> to pick it."}},
+    {Band::High, Band::High, [](int) { return TimerClick(); }, 0,
+     {"bottom-right corner", "slide show on or off (every 3 seconds)",
+      "Each new photo is brought on with one of 45 transition effects in turn."}},
+    {Band::Low, Band::High, [](int) { return FileClick(); }, 0,
+     {"bottom-left corner", "add one photo to the end of the list and stop the slide show",
+      "The photo, a JPEG, is chosen in the chooser; it is added also when the list holds it already."}},
+    {Band::Low, Band::Any, Prev, 40, {"left edge", "previous photo", "From the first photo, the last."}},
+    {Band::High, Band::Any, Next, 39, {"right edge", "next photo", "From the last photo, the first."}},
+    {Band::Any, Band::Low, First, 42, {"top edge", "first photo", ""}},
+    {Band::Any, Band::High, Last, 41, {"bottom edge", "last photo", ""}},
 };
 
 bool InBand(Band band, int position, int size, int edge) {
@@ -50,6 +57,13 @@ bool WindowClick(cwWindow*, int x, int y) {
     for (const Zone& zone : kZones)
         if (InBand(zone.x, x, width, edge) && InBand(zone.y, y, height, edge)) return zone.action(zone.effect);
     return true;
+}
+
+std::vector<HelpLine> ZoneHelp() {
+    std::vector<HelpLine> lines;
+    for (const Zone& zone : kZones) lines.push_back(zone.help);
+    lines.push_back({"centre", "nothing", ""});
+    return lines;
 }
 
 bool WindowDestroy(cwWindow*) {
