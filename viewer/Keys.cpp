@@ -61,6 +61,12 @@ std::vector<HelpLine> KeyHelp() {
     return lines;
 }
 
+bool KeyActs(int key) {
+    for (const KeyBinding& binding : kKeys)
+        if (binding.key == key) return true;
+    return false;
+}
+
 bool WindowKeyDown(cwWindow*, int key) {
     MainLog.Log(LOG_DEBUG, "WindowKeyDown %d", key);
     for (const KeyBinding& binding : kKeys)

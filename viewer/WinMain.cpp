@@ -45,6 +45,7 @@ void BuildMainWindow(Turn turn) {
     MainImage.SetClickHandler(ImageClick);
     MainImage.SetDragYHandler(ImageDragY);
     MainImage.SetDragXHandler(ImageDragX);
+    MainImage.SetGiveWayHandler(ImageGiveWay);
     AcceptHandedPhotos();
     // The control has no size yet: the photo is decoded for the screen and painted
     // fitted once the window is full screen.
