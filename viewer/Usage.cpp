@@ -16,7 +16,8 @@ namespace {
 const char kHead[] =
     "Usage: glimmerdeck [OPTION]... [--] [FOLDER | PHOTO]\n"
     "\n"
-    "Shows the photos of a folder full screen, one at a time: .jpg, .jpeg, .bmp, .gif.\n"
+    "Shows the photos of a folder full screen, one at a time\n"
+    "(.jpg, .jpeg, .jpe, .jfif, .bmp, .gif).\n"
     "\n"
     "  FOLDER  the folder to show when none is remembered: the folder remembered\n"
     "          from the last run wins. With neither, the program's own folder\n"
