@@ -16,7 +16,8 @@ namespace {
 const char kHead[] =
     "Usage: glimmerdeck [OPTION]... [--] [FOLDER | PHOTO]\n"
     "\n"
-    "Shows the photos of a folder (.jpg, .bmp, .gif) full screen, one at a time.\n"
+    "Shows the photos of a folder full screen, one at a time\n"
+    "(.jpg, .jpeg, .jpe, .jfif, .bmp, .gif).\n"
     "\n"
     "  FOLDER  the folder to show and remember; given again, the same FOLDER\n"
     "          yields to a folder chosen since. Without one, the remembered folder,\n"

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ViewerTest.h"
 
+#include "foundation/PhotoNames.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -26,7 +28,7 @@ fixtures::Bytes PhotoBytes(const Photo& photo) {
     // Landscape, so that the rotation to a portrait screen runs too.
     const int width = 64, height = 48;
     std::string ending = Ending(photo.name);
-    if (ending == ".jpg") return fixtures::MakeJpeg(width, height, [&](int, int) { return photo.colour; });
+    if (IsJpegName(photo.name.c_str())) return fixtures::MakeJpeg(width, height, [&](int, int) { return photo.colour; });
     std::vector<uint32_t> palette{photo.colour};
     auto index = [](int, int) { return 0; };
     if (ending == ".bmp") return fixtures::MakeBmp(width, height, {24}, palette, index);
