@@ -87,6 +87,14 @@ TEST_F(StartUp, AFolderArgumentWithoutPhotosOpensTheChooserThere) {
     EXPECT_EQ((Lines{"start d.jpg", "ExitClick"}), story);
 }
 
+TEST_F(StartUp, EscapeInTheStartChooserEndsWithOne) {
+    std::string empty = Folder("empty", {});
+    Key(VK_ESCAPE);
+    EXPECT_EQ(1, Run(empty));
+    EXPECT_EQ(std::vector<std::string>{"chooser"}, story);
+    EXPECT_EQ("", errors);
+}
+
 TEST_F(StartUp, FirstPhotoIsShownWithItsPathAsTitleUntilEscape) {
     std::string album = Folder("album", {{"b.jpg", 0x2020C0}, {"a.jpg", 0xC02020}});
     Key(VK_ESCAPE);
