@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "viewer/Help.h"
 
+#include "toolkit/cwCommonDialog.h"
+
 namespace {
 
 // The picture control decides between a tap and a drag; these rows say what a drag does.
@@ -48,6 +50,12 @@ const HelpLine kEnvironment[] = {
      "Each display has its own viewer: the display also chooses the single-instance channel's folder."},
 };
 
+std::vector<HelpLine> ChooserHelp() {
+    std::vector<HelpLine> lines;
+    AddHelp(lines, ChooserKeys());
+    return lines;
+}
+
 }  // namespace
 
 std::vector<HelpSection> HelpSections() {
@@ -56,6 +64,7 @@ std::vector<HelpSection> HelpSections() {
         {"zones", "Taps on the screen's edges (bands a tenth of its longer side wide)", ZoneHelp()},
         {"drags", "Drags across the photo", {std::begin(kDrags), std::end(kDrags)}},
         {"keys", "Keys and the wheel", KeyHelp()},
+        {"chooser", "Keys in the chooser", ChooserHelp()},
         {"environment", "Environment", {std::begin(kEnvironment), std::end(kEnvironment)}},
     };
 }

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "viewer/Keys.h"
 
-#include <algorithm>
-
 #include "viewer/Actions.h"
 #include "viewer/Application.h"
 #include "viewer/Handlers.h"
@@ -35,18 +33,6 @@ const WheelBinding kWheel[] = {
     {-1, "wheel towards you", Next, 39, "next photo"},
     {1, "wheel away from you", Prev, 40, "previous photo"},
 };
-
-// One line per meaning, in the order of its first key: the names of its keys.
-template <typename Bindings>
-void AddHelp(std::vector<HelpLine>& lines, const Bindings& bindings) {
-    for (const auto& binding : bindings) {
-        auto same = std::find_if(lines.begin(), lines.end(), [&](const HelpLine& line) { return line.text == binding.meaning; });
-        if (same == lines.end())
-            lines.push_back({binding.name, binding.meaning, ""});
-        else
-            same->name += std::string(", ") + binding.name;
-    }
-}
 
 }  // namespace
 

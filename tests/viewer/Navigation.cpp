@@ -55,7 +55,7 @@ TEST_F(Navigation, ScanOfAFolderWithoutPhotosChangesOnlyTheList) {
     EXPECT_TRUE(ScanPhotos(small.c_str()));
     EXPECT_EQ(1, CurrentIndex);
     EXPECT_STREQ(small.c_str(), CurrentFolder.GetText());
-    EXPECT_EQ(Document(small, 0), ReadSettings());
+    EXPECT_EQ(Document(small, 0, album), ReadSettings());
 }
 
 TEST_F(Navigation, MovesWrapAtBothEnds) {

@@ -84,6 +84,7 @@ void ViewerTest::Reset() {
     testing_hooks::ResetWindows();
     PhotoList.Clear();
     CurrentFolder = "";
+    StartArgument = "";
     CurrentIndex = 0;
     SlideShowTimeOut = 0;
     TimerEffect = 0;
@@ -114,9 +115,10 @@ std::string ViewerTest::ReadSettings() const {
     return text.str();
 }
 
-std::string ViewerTest::Document(const std::string& folder, int timeOut) {
-    return "<Config>\n <Photos Folder=\"" + folder + "\" />\n <SlideShow TimeOut=\"" + std::to_string(timeOut) +
-           "\" />\n</Config>\n";
+std::string ViewerTest::Document(const std::string& folder, int timeOut, const std::string& argument) {
+    std::string remembered = argument.empty() ? "" : "\" Argument=\"" + argument;
+    return "<Config>\n <Photos Folder=\"" + folder + remembered + "\" />\n <SlideShow TimeOut=\"" +
+           std::to_string(timeOut) + "\" />\n</Config>\n";
 }
 
 uint64_t ViewerTest::Later(int milliseconds) {
