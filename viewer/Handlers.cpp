@@ -2,6 +2,7 @@
 #include "viewer/Handlers.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "viewer/Actions.h"
 #include "viewer/Application.h"
@@ -40,16 +41,25 @@ bool InBand(Band band, int position, int size, int edge) {
     return true;
 }
 
-}  // namespace
-
-bool WindowClick(cwWindow*, int x, int y) {
-    MainLog.Log(LOG_DEBUG, "WindowClick %dx%d", x, y);
+// The zone of a tap at x, y; null for the centre.
+const Zone* ZoneAt(int x, int y) {
     int width = MainWindow.GetWidth();
     int height = MainWindow.GetHeight();
     int edge = std::max(width, height) / 10;
     for (const Zone& zone : kZones)
-        if (InBand(zone.x, x, width, edge) && InBand(zone.y, y, height, edge)) return zone.action(zone.effect);
-    return true;
+        if (InBand(zone.x, x, width, edge) && InBand(zone.y, y, height, edge)) return &zone;
+    return nullptr;
+}
+
+}  // namespace
+
+bool WindowClick(cwWindow*, int x, int y) {
+    MainLog.Log(LOG_DEBUG, "WindowClick %dx%d", x, y);
+    const Zone* zone = ZoneAt(x, y);
+    if (!zone) return true;
+    // A tap on an edge leaves the zoom as well as doing what the edge does.
+    MainImage.ZoomFit();
+    return zone->action(zone->effect);
 }
 
 bool WindowDestroy(cwWindow*) {
@@ -89,6 +99,20 @@ bool WindowTimer(cwWindow*) {
 bool ImageClick(cwImage*, int x, int y) {
     MainLog.Log(LOG_DEBUG, "ImageClick %dx%d", x, y);
     WindowClick(&MainWindow, x, y);
+    return true;
+}
+
+bool ImageDoubleClick(cwImage*, int x, int y) {
+    MainLog.Log(LOG_DEBUG, "ImageDoubleClick %dx%d", x, y);
+    // On the edges the second tap is a tap like the first.
+    if (ZoneAt(x, y)) return false;
+    MainImage.ZoomToggle(x, y);
+    return true;
+}
+
+bool WindowControlWheel(cwWindow*, int steps, int x, int y) {
+    MainLog.Log(LOG_DEBUG, "WindowControlWheel %d %dx%d", steps, x, y);
+    MainImage.ZoomBy(std::pow(kZoomStep, steps), x, y);
     return true;
 }
 

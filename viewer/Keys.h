@@ -9,6 +9,7 @@ struct KeyBinding {
     const char* name;     // as the help text names the key
     bool (*action)(int);  // a navigation (taking the effect) or an action
     int effect;
+    const char* meaning = nullptr;  // what the help text says it does, when not a navigation
 };
 
 // The keys in the order the help text lists them; a key not here does nothing.
@@ -19,6 +20,7 @@ struct WheelBinding {
     const char* name;
     bool (*action)(int);
     int effect;
+    const char* meaning = nullptr;
 };
 
 std::span<const WheelBinding> WheelBindings();

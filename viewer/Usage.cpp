@@ -50,13 +50,15 @@ const char kTail[] =
     "See glimmerdeck(1) for more.\n";
 
 // What each action of the key and wheel tables does, in the help text's words.
-const char* Meaning(bool (*action)(int)) {
+template <typename Binding>
+const char* Meaning(const Binding& binding) {
+    if (binding.meaning) return binding.meaning;
     static const struct {
         bool (*action)(int);
         const char* text;
     } meanings[] = {{Next, "next photo"}, {Prev, "previous photo"}, {First, "first photo"}, {Last, "last photo"}};
     for (const auto& meaning : meanings)
-        if (meaning.action == action) return meaning.text;
+        if (meaning.action == binding.action) return meaning.text;
     return "quit";
 }
 
@@ -65,12 +67,12 @@ template <typename Bindings>
 void PrintBindings(Bindings bindings) {
     std::string done;
     for (size_t i = 0; i < bindings.size(); ++i) {
-        const char* meaning = Meaning(bindings[i].action);
+        const char* meaning = Meaning(bindings[i]);
         if (done.find(std::string("|") + meaning + "|") != std::string::npos) continue;
         done += std::string("|") + meaning + "|";
         std::string names;
         for (size_t j = i; j < bindings.size(); ++j)
-            if (Meaning(bindings[j].action) == meaning) names += (names.empty() ? "" : ", ") + std::string(bindings[j].name);
+            if (std::string(Meaning(bindings[j])) == meaning) names += (names.empty() ? "" : ", ") + std::string(bindings[j].name);
         std::printf("  %-34s %s\n", names.c_str(), meaning);
     }
 }

@@ -32,6 +32,7 @@ void BuildMainWindow() {
     MainWindow.Create(kProgramName);
     MainWindow.SetKeyDownHandler(WindowKeyDown);
     MainWindow.SetMouseWheelHandler(WindowWheel);
+    MainWindow.SetControlWheelHandler(WindowControlWheel);
     MainWindow.SetDestroyHandler(WindowDestroy);
     MainWindow.SetResizeHandler(WindowResize);
     MainWindow.SetClickHandler(WindowClick);
@@ -44,6 +45,7 @@ void BuildMainWindow() {
     MainImage.SetClickHandler(ImageClick);
     MainImage.SetDragYHandler(ImageDragY);
     MainImage.SetDragXHandler(ImageDragX);
+    MainImage.SetDoubleClickHandler(ImageDoubleClick);
     AcceptHandedPhotos();
     // The control has no size yet: the photo is decoded for the screen and painted
     // fitted once the window is full screen.
