@@ -31,6 +31,7 @@ cwImage::cwImage()
       ClickHandler(nullptr),
       DragXHandler(nullptr),
       DragYHandler(nullptr),
+      GiveWayHandler(nullptr),
       DoubleClickHandler(nullptr),
       ZoomDC(nullptr),
       ZoomBitmap(nullptr),
@@ -63,7 +64,11 @@ void cwImage::Show(int effect) {
     int width = GetWidth();
     int height = GetHeight();
     HDC rendering = Picture.Render(Handle, width, height);
-    PlayTransition(screen, rendering, width, height, effect);
+    auto giveWay = [](void* context) {
+        auto* image = static_cast<cwImage*>(context);
+        return image->GiveWayHandler(image);
+    };
+    PlayTransition(screen, rendering, width, height, effect, GiveWayHandler ? +giveWay : nullptr, this);
     ReleaseDC(Handle, screen);
     RedrawWindow(Handle, nullptr, nullptr, RDW_INVALIDATE);
 }
@@ -106,47 +111,54 @@ LRESULT cwImage::Paint(HWND hwnd) {
     return 0;
 }
 
-LRESULT cwImage::Gesture(HWND hwnd, WPARAM wParam, LPARAM lParam) {
-    Log(LOG_DEBUG, "Up %x", unsigned(lParam));
+cwImage::Gesture cwImage::Judge(DWORD down, DWORD up) {
     int width = GetWidth();
     int height = GetHeight();
-    int x = PenX(lParam);
-    int y = PenY(lParam);
-    int dx = Cell(x, width) - Cell(PenX(DownPosition), width);
-    int dy = Cell(y, height) - Cell(PenY(DownPosition), height);
+    int x = PenX(up);
+    int y = PenY(up);
+    int dx = Cell(x, width) - Cell(PenX(down), width);
+    int dy = Cell(y, height) - Cell(PenY(down), height);
     bool acrossX = std::abs(dx) > kTapCells;
     bool acrossY = std::abs(dy) > kTapCells;
-    bool tap = !acrossX && !acrossY;
+    if (DragXHandler && acrossX && !acrossY) return {Gesture::DragX, dx, x, y};
+    if (DragYHandler && !acrossX && acrossY) return {Gesture::DragY, dy, x, y};
+    return {acrossX || acrossY ? Gesture::Stray : Gesture::Tap, 0, x, y};
+}
 
+LRESULT cwImage::PenUp(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+    Log(LOG_DEBUG, "Up %x", unsigned(lParam));
+    Gesture gesture = Judge(DownPosition, DWORD(lParam));
     // Two fingers made a pinch, not a tap; a pen that moved the zoomed photo panned it.
     if (PenPinched) return 0;
-    if (PenZoomed && (!tap || std::abs(x - PenX(DownPosition)) > kPanSlop || std::abs(y - PenY(DownPosition)) > kPanSlop)) {
+    bool moved = std::abs(gesture.x - PenX(DownPosition)) > kPanSlop || std::abs(gesture.y - PenY(DownPosition)) > kPanSlop;
+    bool tap = gesture.kind == Gesture::Tap;
+    if (PenZoomed && (!tap || moved)) {
         Log(LOG_DEBUG, "Pan");
         return 0;
     }
     if (PenDouble && tap && DoubleClickHandler) {
         Log(LOG_DEBUG, "DoubleClick");
-        if (DoubleClickHandler(this, x, y)) return 0;
+        if (DoubleClickHandler(this, gesture.x, gesture.y)) return 0;
     }
-
-    if (DragXHandler && acrossX && !acrossY) {
-        Log(LOG_DEBUG, "DragX");
-        DragXHandler(this, dx);
-        return 0;
-    }
-    if (DragYHandler && !acrossX && acrossY) {
-        Log(LOG_DEBUG, "DragY");
-        DragYHandler(this, dy);
-        return 0;
-    }
-    if (ClickHandler && !acrossX && !acrossY) {
-        Log(LOG_DEBUG, "Click");
-        ClickHandler(this, x, y);
-        return 0;
+    switch (gesture.kind) {
+        case Gesture::DragX:
+            Log(LOG_DEBUG, "DragX");
+            DragXHandler(this, gesture.delta);
+            return 0;
+        case Gesture::DragY:
+            Log(LOG_DEBUG, "DragY");
+            DragYHandler(this, gesture.delta);
+            return 0;
+        case Gesture::Tap:
+            if (!ClickHandler) break;
+            Log(LOG_DEBUG, "Click");
+            ClickHandler(this, gesture.x, gesture.y);
+            return 0;
+        case Gesture::Stray: break;
     }
     // Diagonal movements, and drags nobody takes, count as a tap where the pen was lifted.
     Log(LOG_DEBUG, "DefaultClick");
-    if (ClickHandler && ClickHandler(this, x, y)) return 0;
+    if (ClickHandler && ClickHandler(this, gesture.x, gesture.y)) return 0;
     return ImageClass.Default(hwnd, WM_LBUTTONUP, wParam, lParam);
 }
 
@@ -177,7 +189,7 @@ LRESULT cwImage::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
             return image->PenDown(hwnd, message, wParam, lParam);
         case WM_LBUTTONUP:
             if (!image->IsEnabled()) return 0;
-            return image->Gesture(hwnd, wParam, lParam);
+            return image->PenUp(hwnd, wParam, lParam);
         case WM_MOUSEMOVE:
             if (!image->IsEnabled()) return 0;
             return image->PenMove(lParam);

@@ -14,6 +14,18 @@ public:
     typedef bool (*TapHandler)(cwImage* image, int x, int y);
     // delta: cells of a ten by ten grid moved; positive means right or down.
     typedef bool (*DragHandler)(cwImage* image, int delta);
+    // Asked while a transition plays: true when input waits that it should give way to.
+    typedef bool (*QueryHandler)(cwImage* image);
+
+    // What a pen lifted at up after going down at down amounts to: a drag a handler
+    // takes (delta in cells), a tap, or any other movement, which counts as a tap where
+    // the pen was lifted when the click handler takes it.
+    struct Gesture {
+        enum Kind { DragX, DragY, Tap, Stray } kind;
+        int delta;
+        int x, y;
+    };
+    Gesture Judge(DWORD down, DWORD up);
 
     cwImage();
     ~cwImage();
@@ -25,13 +37,15 @@ public:
     void Create(cwWindow* parent);
     using cwWindow::Show;
     // Shows the control if it is hidden, plays the transition effect from the screen to
-    // Picture's rendering, then invalidates the control for a normal paint.
+    // Picture's rendering, then invalidates the control for a normal paint. The effect
+    // jumps to its end when the give-way handler says so.
     void Show(int effect);
     void SetAutoRotate(bool on) { Picture.SetAutoRotate(on); }
     // Store the handler, empty or not, and make the control take the pen (SS_NOTIFY).
     void SetClickHandler(TapHandler handler);
     void SetDragXHandler(DragHandler handler);
     void SetDragYHandler(DragHandler handler);
+    void SetGiveWayHandler(QueryHandler handler) { GiveWayHandler = handler; }
     // A second tap soon after the first at the same place; false from the handler lets it
     // count as a plain tap.
     void SetDoubleClickHandler(TapHandler handler);
@@ -58,6 +72,7 @@ public:
     TapHandler ClickHandler;
     DragHandler DragXHandler;
     DragHandler DragYHandler;
+    QueryHandler GiveWayHandler;
     TapHandler DoubleClickHandler;
     // The part of the photo shown, in the photo's own pixels.
     ZoomView View;
@@ -69,8 +84,8 @@ private:
 
     void TakePen();
     LRESULT Paint(HWND hwnd);
-    LRESULT Gesture(HWND hwnd, WPARAM wParam, LPARAM lParam);
     LRESULT PenDown(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT PenUp(HWND hwnd, WPARAM wParam, LPARAM lParam);
     LRESULT PenMove(LPARAM lParam);
     LRESULT TwoFingers(WPARAM wParam, LPARAM lParam);
     // Starts zooming from fitted: the view takes the picture and the control's size.

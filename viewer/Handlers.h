@@ -33,3 +33,6 @@ const double kZoomStep = 1.25;
 bool ImageDragX(cwImage* image, int delta);
 // A drag downwards shows the first photo, upwards the last one.
 bool ImageDragY(cwImage* image, int delta);
+// True when a key, a turn of the wheel, a tap or drag that moves to another photo or
+// ends the program, or the end of the program waits: a transition then gives way.
+bool ImageGiveWay(cwImage* image);
