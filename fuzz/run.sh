@@ -4,6 +4,7 @@
 # fixed random seed. fuzz/run.sh BUILD_DIR [RUNS [TARGET...]]
 set -euo pipefail
 build=$(cd "$1" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
 runs=${2:-20000}
 shift $(($# < 2 ? $# : 2))
 targets=("$@")
@@ -14,6 +15,8 @@ for target in "${targets[@]}"; do
   corpus="$build/fuzz-corpus/$target"
   rm -rf "$corpus"
   "$build/bin/fuzz_seeds" "$target" "$corpus"
+  # Files of formats whose encoders the seed writer does not carry: a few hundred bytes each.
+  if [ -d "$here/seeds/$target" ]; then cp "$here/seeds/$target"/* "$corpus"/; fi
   log="$build/fuzz-$target.log"
   if (cd "$build" && "$build/bin/fuzz_$target" -runs="$runs" -seed=1 -max_len=4096 -timeout=20 \
         -close_fd_mask=3 -print_final_stats=1 "$corpus" >"$log" 2>&1); then
