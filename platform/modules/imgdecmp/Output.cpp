@@ -41,14 +41,10 @@ bool Output::Start(int width, int height) {
     // Enlarging is not this decoder's business: a scale above 100 % keeps the size.
     if (fitWidth > width || fitHeight > height) fitWidth = width, fitHeight = height;
     shrinking_ = fitWidth != width || fitHeight != height;
-    if (shrinking_) {
-        if (!resampler_.Start(width, height, fitWidth, fitHeight)) return false;
-    } else {
-        try {
-            row_.assign(static_cast<size_t>(width) * 3, 0);
-        } catch (const std::bad_alloc&) {
-            return false;
-        }
+    try {
+        row_.assign(static_cast<size_t>(width) * 3, 0);
+    } catch (const std::bad_alloc&) {
+        return false;
     }
 
     BITMAPINFO header{};
@@ -69,33 +65,39 @@ bool Output::Start(int width, int height) {
     }
     top_ = static_cast<uint8_t*>(bits) + rowBytes * (fitHeight - 1);
     stride_ = -static_cast<ptrdiff_t>(rowBytes);
+    if (shrinking_ && !scaler_.Start(width, height, fitWidth, fitHeight, top_, stride_, 3)) {
+        DeleteObject(bitmap_);
+        bitmap_ = nullptr;
+        return false;
+    }
     sourceWidth_ = width;
     sourceHeight_ = height;
     return true;
 }
 
-uint8_t* Output::Row() { return shrinking_ ? resampler_.Row() : row_.data(); }
-
-void Output::Put(int y) {
-    if (!bitmap_ || y < 0 || y >= sourceHeight_) return;
-    if (shrinking_)
-        resampler_.Add(y);
-    else
-        std::memcpy(top_ + y * stride_, row_.data(), row_.size());
+bool Output::Put() {
+    if (!bitmap_ || next_ >= sourceHeight_) return bitmap_ != nullptr;
+    if (shrinking_) return scaler_.Take({row_.data(), 0, next_++, 1, row_.size()});
+    std::memcpy(top_ + next_++ * stride_, row_.data(), row_.size());
+    return true;
 }
 
-void Output::PutUniform(int y, const uint8_t colour[3]) {
-    if (!bitmap_ || y < 0 || y >= sourceHeight_) return;
+bool Output::PutUniform(const uint8_t colour[3]) {
+    if (!bitmap_ || next_ >= sourceHeight_) return bitmap_ != nullptr;
     if (shrinking_) {
-        resampler_.AddUniform(y, colour[0], colour[1], colour[2]);
-        return;
+        ++next_;
+        return scaler_.TakeUniform(colour);
     }
-    uint8_t* out = top_ + y * stride_;
+    uint8_t* out = top_ + next_++ * stride_;
     for (int x = 0; x < sourceWidth_; ++x, out += 3) std::memcpy(out, colour, 3);
+    return true;
 }
 
 HBITMAP Output::Finish() {
-    if (bitmap_ && shrinking_) resampler_.Finish(top_, stride_);
+    if (bitmap_ && shrinking_ && !scaler_.Finish()) {
+        DeleteObject(bitmap_);
+        bitmap_ = nullptr;
+    }
     HBITMAP done = bitmap_;
     bitmap_ = nullptr;
     return done;

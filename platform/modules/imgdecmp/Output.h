@@ -4,7 +4,7 @@
 // claims a huge picture never costs more than what is delivered.
 #pragma once
 
-#include "gdi/ResampleRows.h"
+#include "platform/scaling.h"
 #include "platform/windows.h"
 
 #include <cstddef>
@@ -33,24 +33,27 @@ public:
     // or the memory is not there.
     bool Start(int width, int height);
     // Room for one source row of B,G,R bytes, filled before each Put.
-    uint8_t* Row();
-    // Delivers what Row() holds as source row y (rows from the top, each once, in any order).
-    void Put(int y);
-    // Delivers source row y as one colour (B,G,R) throughout.
-    void PutUniform(int y, const uint8_t colour[3]);
-    // The finished bitmap, now the caller's; null when Start did not succeed.
+    uint8_t* Row() { return row_.data(); }
+    // Delivers what Row() holds as the next source row (rows come from the top, each once).
+    // False when the memory is not there.
+    bool Put();
+    // Delivers the next source row as one colour (B,G,R) throughout.
+    bool PutUniform(const uint8_t colour[3]);
+    // The finished bitmap, now the caller's (rows not delivered are black); null when Start
+    // did not succeed.
     HBITMAP Finish();
 
 private:
     HDC hdc_;
     int scale_, maxWidth_, maxHeight_;
     int sourceWidth_ = 0, sourceHeight_ = 0;
+    int next_ = 0;  // the next source row
     HBITMAP bitmap_ = nullptr;
     uint8_t* top_ = nullptr;  // the picture's top row, the last in memory
     ptrdiff_t stride_ = 0;    // negative: bottom-up
     bool shrinking_ = false;
     std::vector<uint8_t> row_;
-    platform::RowResampler resampler_;
+    RowScaler scaler_;
 };
 
 // BMP and GIF files held in memory, delivered into out. False for anything they cannot
