@@ -4,6 +4,7 @@
 // StretchBlt would.
 #include "pictures/PreparedPhoto.h"
 
+#include "foundation/PhotoNames.h"
 #include "pictures/Fitting.h"
 #include "pictures/JpegDecode.h"
 #include "pictures/QuarterTurn.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-const char* const kJpegSuffix = ".JPG";
 // The largest picture decoded whole to be turned: a handheld's photos, never a 12 MP
 // one on a desktop screen.
 const size_t kWholeBytes = size_t(8) << 20;
@@ -125,8 +125,7 @@ bool StampFile(const char* path, FileStamp& stamp) {
 
 bool PreparePhoto(const char* path, int width, int height, bool autoRotate, const std::atomic<bool>* stop,
                   PreparedPhoto& out) {
-    const size_t length = std::strlen(path);
-    if (length < 4 || _stricmp(path + length - 4, kJpegSuffix) != 0 || width <= 0 || height <= 0) return false;
+    if (!IsJpegName(path) || width <= 0 || height <= 0) return false;
     out = PreparedPhoto{};
     out.path = path;
     out.width = width;
