@@ -85,7 +85,7 @@ bool DecodeFirstFrame(GifFileType* gif, const uint8_t transparent[3], Output& ou
         const int frameRow = y - top;
         // Everything outside the first frame shows as transparent.
         if (frameRow < 0 || frameRow >= frame.Height) {
-            if (!out.PutUniform(transparent)) return false;
+            if (!out.PutUniform(y, transparent)) return false;
             continue;
         }
         const GifPixelType* indexes = line.data();
@@ -106,7 +106,7 @@ bool DecodeFirstFrame(GifFileType* gif, const uint8_t transparent[3], Output& ou
             pixel[1] = colours->Colors[index].Green;
             pixel[2] = colours->Colors[index].Red;
         }
-        if (!out.Put()) return false;
+        if (!out.Put(y)) return false;
     }
     return true;
 }
