@@ -21,7 +21,8 @@ void AppendCopies(cList& target, cList& source) {
 
 bool ScanPhotos(const char* folder) {
     PhotoList.Clear();
-    for (const char* suffix : kPhotoSuffixes) AppendCopies(PhotoList, ScanFolder(folder, suffix, true, false));
+    // The scan's own list is refilled by the next scan: its elements are taken, not copied.
+    for (const char* suffix : kPhotoSuffixes) PhotoList.TakeAll(ScanFolder(folder, suffix, true, false));
     if (PhotoList.GetCount() == 0) return false;
     CurrentFolder = folder;
     SaveSettings();
