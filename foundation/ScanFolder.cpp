@@ -15,7 +15,8 @@ namespace {
 using Identity = std::pair<uint64_t, uint64_t>;
 
 struct ScanRequest {
-    const char* suffix;
+    // Null: folders only. Otherwise a null-terminated list of endings, any of which selects.
+    const char* const* suffixes;
     bool fullPaths;
     bool recursive;
     // Folders whose listing has started, so a link back to an ancestor (or to any folder
@@ -45,6 +46,22 @@ bool EndsWith(const char* text, size_t length, const char* suffix, size_t suffix
     return true;
 }
 
+// Whether a name could end with one of the suffixes: it does, or it is no longer than
+// one of them (such a name takes the test on its whole path).
+bool MayEndWithAny(const char* name, size_t length, const char* const* suffixes) {
+    for (; *suffixes; ++suffixes) {
+        size_t suffixLength = std::strlen(*suffixes);
+        if (length <= suffixLength || EndsWith(name, length, *suffixes, suffixLength)) return true;
+    }
+    return false;
+}
+
+bool EndsWithAny(const std::string& text, const char* const* suffixes) {
+    for (; *suffixes; ++suffixes)
+        if (EndsWith(text.c_str(), text.size(), *suffixes, std::strlen(*suffixes))) return true;
+    return false;
+}
+
 void ScanOne(const char* folder, ScanRequest& request, cList& result) {
     // A pattern too long for the platform is refused: the folder contributes nothing.
     std::string pattern;
@@ -59,17 +76,14 @@ void ScanOne(const char* folder, ScanRequest& request, cList& result) {
 
     cList subFolders;
     std::vector<Identity> subFolderIds;
-    size_t suffixLength = request.suffix ? std::strlen(request.suffix) : 0;
     std::string listed;
     do {
         const char* name = data.cFileName;
         bool isFolder = IsFolder(data);
         size_t length = std::strlen(name);
         // A large folder holds mostly entries another suffix selects: those are passed
-        // over before anything else. A name no longer than the suffix takes the test on
-        // the whole path below.
-        if (request.suffix && !(request.recursive && isFolder) && length > suffixLength &&
-            !EndsWith(name, length, request.suffix, suffixLength))
+        // over before anything else.
+        if (request.suffixes && !(request.recursive && isFolder) && !MayEndWithAny(name, length, request.suffixes))
             continue;
         if (std::strcmp(name, ".") == 0) {
             request.visited.insert(IdentityOf(data));
@@ -85,9 +99,9 @@ void ScanOne(const char* folder, ScanRequest& request, cList& result) {
         if (request.recursive && isFolder) {
             subFolders.AppendFrom(listed.c_str());
             subFolderIds.push_back(IdentityOf(data));
-        } else if (!request.suffix) {
+        } else if (!request.suffixes) {
             if (isFolder) result.AppendFrom(listed.c_str());
-        } else if (EndsWith(listed.c_str(), listed.size(), request.suffix, suffixLength)) {
+        } else if (EndsWithAny(listed, request.suffixes)) {
             result.AppendFrom(listed.c_str());
         }
     } while (FindNextFileA(find, &data));
@@ -108,10 +122,15 @@ void ScanOne(const char* folder, ScanRequest& request, cList& result) {
 
 }  // namespace
 
-cList& ScanFolder(const char* folder, const char* suffix, bool fullPaths, bool recursive) {
+cList& ScanFolderForAny(const char* folder, const char* const* suffixes, bool fullPaths, bool recursive) {
     static cList result;
     result.Clear();
-    ScanRequest request{suffix, fullPaths, recursive, {}};
+    ScanRequest request{suffixes, fullPaths, recursive, {}};
     ScanOne(folder ? folder : "", request, result);
     return result;
+}
+
+cList& ScanFolder(const char* folder, const char* suffix, bool fullPaths, bool recursive) {
+    const char* const one[2] = {suffix, nullptr};
+    return ScanFolderForAny(folder, suffix ? one : nullptr, fullPaths, recursive);
 }

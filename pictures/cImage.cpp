@@ -2,6 +2,7 @@
 #include "pictures/cImage.h"
 
 #include "foundation/Convert.h"
+#include "foundation/PhotoNames.h"
 #include "platform/imgdecmp.h"
 
 #include <climits>
@@ -26,7 +27,6 @@ DWORD ReadFromMemory(LPSTR buffer, DWORD capacity, LPARAM) {
     return n;
 }
 
-const char* const kJpegSuffix = ".JPG";
 const int kDecoderBufferSize = 10240;
 const UINT kErrorBox = MB_OK | MB_ICONERROR | MB_TOPMOST;
 
@@ -93,8 +93,7 @@ bool cImage::Load(const char* path, int targetWidth, int targetHeight) {
     Log(LOG_TRACE, "Loading Image %s", path);
     Release();
 
-    size_t length = std::strlen(path);
-    if (length >= 4 && _stricmp(path + length - 4, kJpegSuffix) == 0) return LoadJpeg(path, targetWidth, targetHeight);
+    if (IsJpegName(path)) return LoadJpeg(path, targetWidth, targetHeight);
 
     HANDLE file = CreateFileW(NarrowToWide(path), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE || !file) return false;

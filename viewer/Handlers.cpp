@@ -6,6 +6,7 @@
 
 #include "viewer/Actions.h"
 #include "viewer/Application.h"
+#include "viewer/Help.h"
 #include "viewer/Keys.h"
 #include "viewer/Navigation.h"
 
@@ -20,18 +21,24 @@ struct Zone {
     bool (*action)(int effect);
     int effect;
     bool urgent;  // moves or ends the program: a transition gives way to it
+    HelpLine help;
 };
 
 // The first zone that holds decides, so the corners come before the edges.
 const Zone kZones[] = {
-    {Band::High, Band::Low, [](int) { return ExitClick(); }, 0, true},
-    {Band::Low, Band::Low, [](int) { return FolderClick(); }, 0, false},
-    {Band::High, Band::High, [](int) { return TimerClick(); }, 0, false},
-    {Band::Low, Band::High, [](int) { return FileClick(); }, 0, false},
-    {Band::Low, Band::Any, Prev, 40, true},
-    {Band::High, Band::Any, Next, 39, true},
-    {Band::Any, Band::Low, First, 42, true},
-    {Band::Any, Band::High, Last, 41, true},
+    {Band::High, Band::Low, [](int) { return ExitClick(); }, 0, true, {"top-right corner", "quit", ""}},
+    {Band::Low, Band::Low, [](int) { return FolderClick(); }, 0, false,
+     {"top-left corner", "choose another folder", "In the chooser: tap a folder to enter it, <<This Folder>> to pick it."}},
+    {Band::High, Band::High, [](int) { return TimerClick(); }, 0, false,
+     {"bottom-right corner", "slide show on or off (every 3 seconds)",
+      "Each new photo is brought on with one of 45 transition effects in turn."}},
+    {Band::Low, Band::High, [](int) { return FileClick(); }, 0, false,
+     {"bottom-left corner", "add one photo to the end of the list and stop the slide show",
+      "The photo, a JPEG, is chosen in the chooser; it is added also when the list holds it already."}},
+    {Band::Low, Band::Any, Prev, 40, true, {"left edge", "previous photo", "From the first photo, the last."}},
+    {Band::High, Band::Any, Next, 39, true, {"right edge", "next photo", "From the last photo, the first."}},
+    {Band::Any, Band::Low, First, 42, true, {"top edge", "first photo", ""}},
+    {Band::Any, Band::High, Last, 41, true, {"bottom edge", "last photo", ""}},
 };
 
 bool InBand(Band band, int position, int size, int edge) {
@@ -87,6 +94,13 @@ bool ImageGiveWay(cwImage* image) {
         std::abs(GET_WHEEL_DELTA_WPARAM(message.wParam)) >= WHEEL_DELTA)
         return true;
     return UrgentPenWaiting(image);
+}
+
+std::vector<HelpLine> ZoneHelp() {
+    std::vector<HelpLine> lines;
+    for (const Zone& zone : kZones) lines.push_back(zone.help);
+    lines.push_back({"centre", "nothing", ""});
+    return lines;
 }
 
 bool WindowDestroy(cwWindow*) {

@@ -4,6 +4,7 @@
 #include "viewer/Actions.h"
 #include "viewer/Application.h"
 #include "viewer/Handlers.h"
+#include "viewer/Help.h"
 #include "viewer/Navigation.h"
 
 namespace {
@@ -13,22 +14,38 @@ bool Quit(int) { return ExitClick(); }
 // Beside Up, Down and Escape, the keys people press first in a photo viewer; the
 // effects are those of the taps and drags that move the same way.
 const KeyBinding kKeys[] = {
-    {VK_RIGHT, "Right", Next, 39}, {VK_DOWN, "Down", Next, 39},       {VK_SPACE, "Space", Next, 39},
-    {VK_NEXT, "Page Down", Next, 39}, {VK_LEFT, "Left", Prev, 40},    {VK_UP, "Up", Prev, 40},
-    {VK_BACK, "BackSpace", Prev, 40}, {VK_PRIOR, "Page Up", Prev, 40}, {VK_HOME, "Home", First, 42},
-    {VK_END, "End", Last, 41},        {VK_ESCAPE, "Escape", Quit, 0}, {'Q', "q", Quit, 0},
+    {VK_RIGHT, "Right", Next, 39, "next photo"},
+    {VK_DOWN, "Down", Next, 39, "next photo"},
+    {VK_SPACE, "Space", Next, 39, "next photo"},
+    {VK_NEXT, "Page Down", Next, 39, "next photo"},
+    {VK_LEFT, "Left", Prev, 40, "previous photo"},
+    {VK_UP, "Up", Prev, 40, "previous photo"},
+    {VK_BACK, "BackSpace", Prev, 40, "previous photo"},
+    {VK_PRIOR, "Page Up", Prev, 40, "previous photo"},
+    {VK_HOME, "Home", First, 42, "first photo"},
+    {VK_END, "End", Last, 41, "last photo"},
+    {VK_ESCAPE, "Escape", Quit, 0, "quit"},
+    {'Q', "q", Quit, 0, "quit"},
 };
 
 // A desktop user scrolls: one photo per wheel message, whatever its steps.
 const WheelBinding kWheel[] = {
-    {-1, "wheel down", Next, 39},
-    {1, "wheel up", Prev, 40},
+    {-1, "wheel towards you", Next, 39, "next photo"},
+    {1, "wheel away from you", Prev, 40, "previous photo"},
 };
 
 }  // namespace
 
 std::span<const KeyBinding> KeyBindings() { return kKeys; }
 std::span<const WheelBinding> WheelBindings() { return kWheel; }
+
+std::vector<HelpLine> KeyHelp() {
+    std::vector<HelpLine> lines, wheel;
+    AddHelp(lines, kKeys);
+    AddHelp(wheel, kWheel);
+    lines.insert(lines.end(), wheel.begin(), wheel.end());
+    return lines;
+}
 
 bool KeyActs(int key) {
     for (const KeyBinding& binding : kKeys)

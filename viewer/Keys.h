@@ -9,6 +9,7 @@ struct KeyBinding {
     const char* name;     // as the help text names the key
     bool (*action)(int);  // a navigation (taking the effect) or an action
     int effect;
+    const char* meaning;  // what the help says it does; keys that mean the same share a line
 };
 
 // The keys in the order the help text lists them; a key not here does nothing.
@@ -21,6 +22,7 @@ struct WheelBinding {
     const char* name;
     bool (*action)(int);
     int effect;
+    const char* meaning;
 };
 
 std::span<const WheelBinding> WheelBindings();

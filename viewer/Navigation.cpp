@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "viewer/Navigation.h"
 
+#include "foundation/PhotoNames.h"
 #include "foundation/ScanFolder.h"
 #include "viewer/Application.h"
 #include "viewer/NavigationAhead.h"
 #include "viewer/Settings.h"
-
-const char* const kPhotoSuffixes[3] = {".JPG", ".BMP", ".GIF"};
 
 namespace {
 
@@ -22,7 +21,8 @@ void AppendCopies(cList& target, cList& source) {
 bool ScanPhotos(const char* folder) {
     PhotoList.Clear();
     // The scan's own list is refilled by the next scan: its elements are taken, not copied.
-    for (const char* suffix : kPhotoSuffixes) PhotoList.TakeAll(ScanFolder(folder, suffix, true, false));
+    for (int group = 0; group < kPhotoGroupCount; ++group)
+        PhotoList.TakeAll(ScanFolderForAny(folder, kPhotoGroups[group].suffixes, true, false));
     if (PhotoList.GetCount() == 0) return false;
     CurrentFolder = folder;
     SaveSettings();

@@ -21,14 +21,15 @@ namespace {
 const char kProgramName[] = "Glimmerdeck";
 
 // Turning photos to the screen's orientation suits a handheld; a desktop monitor does
-// not turn, so GLIMMERDECK_AUTOROTATE=0 turns it off.
-bool AutoRotateWanted() {
+// not turn, so --turn=never or GLIMMERDECK_AUTOROTATE=0 turns it off.
+bool AutoRotateWanted(Turn turn) {
+    if (turn != Turn::Default) return turn == Turn::Auto;
     const char* setting = std::getenv("GLIMMERDECK_AUTOROTATE");
     return !setting || std::strcmp(setting, "0") != 0;
 }
 
 // The main window with the picture control that fills it, showing the first photo.
-void BuildMainWindow() {
+void BuildMainWindow(Turn turn) {
     MainWindow.Create(kProgramName);
     MainWindow.SetKeyDownHandler(WindowKeyDown);
     MainWindow.SetMouseWheelHandler(WindowWheel);
@@ -40,7 +41,7 @@ void BuildMainWindow() {
 
     MainImage.Create(&MainWindow);
     MainWindow.AddChild(&MainImage);
-    MainImage.SetAutoRotate(AutoRotateWanted());
+    MainImage.SetAutoRotate(AutoRotateWanted(turn));
     MainImage.SetClickHandler(ImageClick);
     MainImage.SetDragYHandler(ImageDragY);
     MainImage.SetDragXHandler(ImageDragX);
@@ -52,21 +53,37 @@ void BuildMainWindow() {
 }
 
 // Shows the photo at CurrentIndex in the main window until the program ends.
-int RunMainWindow() {
-    BuildMainWindow();
+int RunMainWindow(Turn turn) {
+    BuildMainWindow(turn);
     MainWindow.Run();
     MainLog.Log(LOG_DEBUG, "Terminating");
     return 0;
 }
 
-// The folder to show when no photo was named: the remembered one, else the command
-// line's, else the program's own; a relative one is made absolute before use or save.
-cString StartFolder(const Arguments& arguments) {
-    cString folder;
-    ReadSettings(folder);
-    if (folder.IsEmpty() && arguments.request == Request::Folder) folder = arguments.path;
+// The folder to show when no photo was named: a folder argument other than the previous
+// start's, else the remembered folder, else the argument, else the program's own. The same
+// argument given again (an autostart's fixed command line) yields to a folder chosen since.
+// A relative folder is made absolute before use or save. fromArgument tells whether the
+// argument decided.
+cString StartFolder(const Arguments& arguments, bool& fromArgument) {
+    cString folder, previous;
+    ReadSettings(folder, &previous);
+    fromArgument = arguments.request == Request::Folder &&
+                   (folder.IsEmpty() || std::strcmp(arguments.path.GetText(), previous.GetText()) != 0);
+    if (fromArgument) folder = arguments.path;
     if (folder.IsEmpty()) folder = GetPhotoStartFolder();
     return AbsolutePath(folder.GetText());
+}
+
+// Whether path names a folder that can be listed.
+bool IsFolder(const char* path) {
+    cString pattern(path);
+    pattern = pattern + PATH_SEPARATOR_TEXT "*";
+    WIN32_FIND_DATAW entry;
+    HANDLE find = FindFirstFileW(NarrowToWide(pattern.GetText()), &entry);
+    if (find == INVALID_HANDLE_VALUE) return false;
+    FindClose(find);
+    return true;
 }
 
 }  // namespace
@@ -79,6 +96,7 @@ int WinMain(HINSTANCE, HINSTANCE, LPWSTR commandLine, int) {
         case Request::Help: PrintUsage(); return 0;
         case Request::Version: PrintVersion(); return 0;
         case Request::BadOption: PrintBadOption(arguments.path.GetText()); return 2;
+        case Request::BadValue: PrintBadValue(arguments.path.GetText()); return 2;
         default: break;
     }
 
@@ -90,19 +108,25 @@ int WinMain(HINSTANCE, HINSTANCE, LPWSTR commandLine, int) {
         return 0;
     }
 
+    bool given = arguments.request == Request::Folder || arguments.request == Request::Photo;
+    StartArgument = given ? arguments.path : cString();
+
     // A photo is shown in its folder whatever folder is remembered; should it be gone by
     // now, the start goes on without it.
     if (arguments.request == Request::Photo) {
         cString remembered;
         ReadSettings(remembered);  // for the slide show's interval
-        if (FindPhoto(arguments.path.GetText())) return RunMainWindow();
+        if (FindPhoto(arguments.path.GetText())) return RunMainWindow(arguments.turn);
     }
 
-    cString folder = StartFolder(arguments);
+    bool fromArgument = false;
+    cString folder = StartFolder(arguments, fromArgument);
 
     if (!ScanPhotos(folder.GetText())) {
+        // The folder the user named, holding only sub-folders, is where to choose from.
+        bool there = fromArgument && IsFolder(folder.GetText());
         cwCommonDialog dialog;
-        folder = dialog.ChooseFolder("Select folder to view", nullptr);
+        folder = dialog.ChooseFolder("Select folder to view", there ? folder.GetText() : nullptr);
     }
     if (folder.IsEmpty()) return 1;
     if (!ScanPhotos(folder.GetText())) {
@@ -110,5 +134,5 @@ int WinMain(HINSTANCE, HINSTANCE, LPWSTR commandLine, int) {
         return 1;
     }
 
-    return RunMainWindow();
+    return RunMainWindow(arguments.turn);
 }
