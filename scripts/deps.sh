@@ -9,6 +9,10 @@ GLIMMERDECK_PACKAGES=(
   # Fallback fonts the text tests draw from: Devanagari, CJK, colour emoji (DejaVu has the rest).
   fonts-lohit-deva fonts-wqy-microhei fonts-noto-color-emoji
   libjpeg62-turbo-dev libgif-dev libpng-dev libexif-dev
+  # The other photo formats' decoders and the colour engine.
+  libspng-dev libwebp-dev libheif-dev libtiff-dev libjxl-dev liblcms2-dev
+  # The format tests make their fixtures with each format's own tools.
+  imagemagick webp libheif-examples libjxl-tools
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 # End-to-end tests on a real (virtual) X display.
@@ -19,10 +23,10 @@ GLIMMERDECK_E2E_PACKAGES=(xvfb xdotool imagemagick x11-utils x11-xserver-utils w
 GLIMMERDECK_PACKAGE_PACKAGES=(dpkg-dev file lintian python3-debian appstream desktop-file-utils man-db)
 # Fuzz targets: Clang with libFuzzer and the sanitizers' run-time libraries.
 GLIMMERDECK_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
-# Benchmark references (djpeg, ImageMagick, the peer viewers feh, nsxiv, gpicview, ristretto and,
-# on weston, imv) and the start-up comparison's display and tools.
-GLIMMERDECK_BENCH_PACKAGES=(libjpeg-turbo-progs imagemagick xvfb openbox feh nsxiv gpicview ristretto imv weston
-  x11-utils libx11-dev libxext-dev libxtst-dev)
+# Benchmark references (djpeg, ImageMagick, the formats' own tools, the peer viewers feh, nsxiv,
+# gpicview, ristretto and, on weston, imv) and the start-up comparison's display and tools.
+GLIMMERDECK_BENCH_PACKAGES=(libjpeg-turbo-progs imagemagick webp libheif-examples libjxl-tools libtiff-tools xvfb
+  openbox feh nsxiv gpicview ristretto imv weston x11-utils libx11-dev libxext-dev libxtst-dev)
 
 ensure_packages() {
   local missing=()
