@@ -7,6 +7,9 @@
 struct PhotoGroup {
     const char* name;
     const char* const* suffixes;
+    // Decoded for the size it is shown at, as a JPEG is; BMP and GIF keep the decoder
+    // module's own bound.
+    bool forTarget;
 };
 
 // The groups in the photo list's order.
@@ -19,3 +22,5 @@ int PhotoGroupOf(const char* path);
 bool IsPhotoName(const char* path);
 // Whether path ends with a JPEG ending: such photos are decoded by the JPEG library.
 bool IsJpegName(const char* path);
+// Whether a photo of that name is decoded for its target size (see PhotoGroup).
+bool IsDecodedForTarget(const char* path);

@@ -113,12 +113,20 @@ bool cImage::Load(const char* path, int targetWidth, int targetHeight) {
     if (!ReadFile(file, data, size, &read, nullptr)) read = 0;
     CloseHandle(file);
 
-    bool result = LoadFromMemory(data, static_cast<int>(read));
+    // Newer formats are decoded for the target, as a JPEG is: fitted into a square of
+    // its longer side, so a turn to the screen still finds enough pixels.
+    int maxSide = 1000;
+    if (IsDecodedForTarget(path)) {
+        if (targetWidth <= 0) targetWidth = GetSystemMetrics(SM_CXSCREEN);
+        if (targetHeight <= 0) targetHeight = GetSystemMetrics(SM_CYSCREEN);
+        maxSide = targetWidth > targetHeight ? targetWidth : targetHeight;
+    }
+    bool result = LoadFromMemory(data, static_cast<int>(read), maxSide);
     std::free(data);
     return result;
 }
 
-bool cImage::LoadFromMemory(const BYTE* data, int size) {
+bool cImage::LoadFromMemory(const BYTE* data, int size, int maxSide) {
     Release();
     MemoryReader.Data = data;
     MemoryReader.Size = size;
@@ -136,8 +144,8 @@ bool cImage::LoadFromMemory(const BYTE* data, int size) {
     request.lParam = 0;
     request.hdc = nullptr;
     request.iScale = 100;
-    request.iMaxWidth = 1000;
-    request.iMaxHeight = 1000;
+    request.iMaxWidth = maxSide;
+    request.iMaxHeight = maxSide;
     request.pfnGetData = ReadFromMemory;
     request.pfnImageProgress = nullptr;
     request.crTransparentOverride = CLR_INVALID;

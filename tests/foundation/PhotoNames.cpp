@@ -16,7 +16,9 @@ TEST(PhotoNames, GroupOfANameByItsEnding) {
         const char* group;
     } cases[] = {
         {"a.jpg", "JPEG"}, {"A.JPEG", "JPEG"}, {"b.Jpe", "JPEG"}, {"c.jfif", "JPEG"}, {".jpg", "JPEG"},
-        {"/x/y.JFIF", "JPEG"}, {"a.bmp", "BMP"}, {"a.GIF", "GIF"},
+        {"/x/y.JFIF", "JPEG"}, {"a.bmp", "BMP"}, {"a.GIF", "GIF"}, {"a.png", "PNG"}, {"a.WebP", "WebP"},
+        {"a.heic", "HEIF"}, {"a.HEIF", "HEIF"}, {"a.avif", "AVIF"}, {"a.tif", "TIFF"}, {"a.TIFF", "TIFF"},
+        {"a.jxl", "JPEG XL"}, {"a.heics", ""}, {"a.apng", ""},
         {"jpg", ""}, {"a.jpgx", ""}, {"a.jp", ""}, {"a.jpeg.txt", ""}, {"", ""},
     };
     for (const Case& c : cases) EXPECT_STREQ(c.group, group(c.name)) << c.name;
