@@ -28,8 +28,8 @@ public:
         hideAt_ = -1;
     }
     bool Visible(int64_t now) const { return hideAt_ >= 0 && now < hideAt_; }
-    // When the pointer is due to hide; -1 when it is hidden already.
-    int64_t HideAt() const { return hideAt_; }
+    // When the pointer is due to hide; -1 when it is hidden at now already.
+    int64_t HideAt(int64_t now) const { return Visible(now) ? hideAt_ : -1; }
 
 private:
     int64_t hideAt_;

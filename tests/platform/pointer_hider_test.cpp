@@ -34,8 +34,12 @@ TEST(PointerHider, ShowsAfterMotionOnlyForAWhileAndNeverAfterATouch) {
         platform::PointerHider pointer(0);
         for (const Event& e : c.events) e.kind == Move ? pointer.Moved(e.at) : pointer.Touched(e.at);
         EXPECT_EQ(c.visible, pointer.Visible(c.at)) << c.name;
-        // The wait for input must end when the pointer is due to hide.
-        if (c.visible) EXPECT_GT(pointer.HideAt(), c.at) << c.name;
+        // The wait for input ends when the pointer is due to hide, and only then: once
+        // hidden there is nothing to wake for.
+        if (c.visible)
+            EXPECT_GT(pointer.HideAt(c.at), c.at) << c.name;
+        else
+            EXPECT_EQ(-1, pointer.HideAt(c.at)) << c.name;
     }
 }
 

@@ -141,7 +141,7 @@ public:
             if (TakeQueued(event)) return true;
             ShowPointerAsDue();
             // The wait also ends when the pointer is due to hide.
-            int64_t hideAt = pointer_.HideAt();
+            int64_t hideAt = pointer_.HideAt(Now());
             int64_t wake = deadlineMs < 0 ? hideAt : hideAt < 0 ? deadlineMs : std::min(deadlineMs, hideAt);
             SDL_Event e;
             int got;
