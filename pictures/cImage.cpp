@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "pictures/cImage.h"
 
+#include "pictures/MemoryDC.h"
+
 #include "foundation/Convert.h"
 #include "foundation/PhotoNames.h"
 #include "platform/imgdecmp.h"
@@ -50,15 +52,7 @@ cImage::~cImage() {
     DeleteRendering();
 }
 
-void cImage::DeleteRendering() {
-    if (!RenderDC) return;
-    SelectObject(RenderDC, RenderPreviousBitmap);
-    DeleteObject(RenderBitmap);
-    DeleteDC(RenderDC);
-    RenderDC = nullptr;
-    RenderBitmap = nullptr;
-    RenderPreviousBitmap = nullptr;
-}
+void cImage::DeleteRendering() { FreeMemoryDC(RenderDC, RenderBitmap, RenderPreviousBitmap); }
 
 void cImage::Release() {
     // The rendering goes first, so that the picture's block is the last one freed:

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "foundation/Convert.h"
+#include "pictures/MemoryDC.h"
 #include "toolkit/BoundedText.h"
 #include "toolkit/ControlClass.h"
 #include "toolkit/Metrics.h"
@@ -178,13 +179,7 @@ void cwCoolList::RenderBand(Span span) {
 }
 
 void cwCoolList::ReleaseSurface() {
-    if (!MemoryDC) return;
-    SelectObject(MemoryDC, PreviousBitmap);
-    DeleteObject(ListBitmap);
-    DeleteDC(MemoryDC);
-    MemoryDC = nullptr;
-    ListBitmap = nullptr;
-    PreviousBitmap = nullptr;
+    FreeMemoryDC(MemoryDC, ListBitmap, PreviousBitmap);
     BandRows = 0;
 }
 

@@ -13,6 +13,21 @@ const HelpLine kDrags[] = {
     {"upwards", "last photo", ""},
 };
 
+// How to look closer: gestures, the mouse and what ends a zoom. Its keys are in the key table.
+const HelpLine kZoom[] = {
+    {"double tap", "1:1 at the tap, or back to fitted",
+     "In the centre of the screen: the photo's own pixels, centred on the tap (twice the fitted size when "
+     "the photo is smaller than the screen). Taps on the edges keep their meaning."},
+    {"two fingers", "pinch to zoom about their midpoint, move together to pan", ""},
+    {"drag while zoomed", "pans the photo; it stops at the photo's edges",
+     "With a mouse: a drag with the left button held."},
+    {"Ctrl+wheel", "zoom in or out about the pointer", "The wheel alone still moves between photos."},
+    {"arrows while zoomed", "pan an eighth of the screen",
+     "Left and Right move between photos again once the photo is fitted."},
+    {"any move to another photo", "fits the photo again",
+     "So do a tap on an edge, a turn of the screen and a new window size."},
+};
+
 // Every variable the program reads; the package check holds the manual page to this.
 const HelpLine kEnvironment[] = {
     {"GLIMMERDECK_SCREEN=WxH", "a window of that size instead of full screen",
@@ -64,6 +79,7 @@ std::vector<HelpSection> HelpSections() {
         {"zones", "Taps on the screen's edges (bands a tenth of its longer side wide)", ZoneHelp()},
         {"drags", "Drags across the photo", {std::begin(kDrags), std::end(kDrags)}},
         {"keys", "Keys and the wheel", KeyHelp()},
+        {"zoom", "Zoom and pan", {std::begin(kZoom), std::end(kZoom)}},
         {"chooser", "Keys in the chooser", ChooserHelp()},
         {"environment", "Environment", {std::begin(kEnvironment), std::end(kEnvironment)}},
     };

@@ -33,6 +33,7 @@ void BuildMainWindow(Turn turn) {
     MainWindow.Create(kProgramName);
     MainWindow.SetKeyDownHandler(WindowKeyDown);
     MainWindow.SetMouseWheelHandler(WindowWheel);
+    MainWindow.SetControlWheelHandler(WindowControlWheel);
     MainWindow.SetDestroyHandler(WindowDestroy);
     MainWindow.SetResizeHandler(WindowResize);
     MainWindow.SetClickHandler(WindowClick);
@@ -45,6 +46,7 @@ void BuildMainWindow(Turn turn) {
     MainImage.SetClickHandler(ImageClick);
     MainImage.SetDragYHandler(ImageDragY);
     MainImage.SetDragXHandler(ImageDragX);
+    MainImage.SetDoubleClickHandler(ImageDoubleClick);
     MainImage.SetGiveWayHandler(ImageGiveWay);
     AcceptHandedPhotos();
     // The control has no size yet: the photo is decoded for the screen and painted
