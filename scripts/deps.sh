@@ -23,8 +23,10 @@ GLIMMERDECK_E2E_PACKAGES=(xvfb xdotool imagemagick x11-utils x11-xserver-utils w
 GLIMMERDECK_PACKAGE_PACKAGES=(dpkg-dev file lintian python3-debian appstream desktop-file-utils man-db)
 # Fuzz targets: Clang with libFuzzer and the sanitizers' run-time libraries.
 GLIMMERDECK_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
-# Benchmark references (djpeg, ImageMagick, feh) and the start-up comparison's display and tools.
-GLIMMERDECK_BENCH_PACKAGES=(libjpeg-turbo-progs imagemagick webp libheif-examples libjxl-tools libtiff-tools xvfb openbox feh nsxiv x11-utils libx11-dev libxext-dev libxtst-dev)
+# Benchmark references (djpeg, ImageMagick, the formats' own tools, the peer viewers feh, nsxiv,
+# gpicview, ristretto and, on weston, imv) and the start-up comparison's display and tools.
+GLIMMERDECK_BENCH_PACKAGES=(libjpeg-turbo-progs imagemagick webp libheif-examples libjxl-tools libtiff-tools xvfb
+  openbox feh nsxiv gpicview ristretto imv weston x11-utils libx11-dev libxext-dev libxtst-dev)
 
 ensure_packages() {
   local missing=()
