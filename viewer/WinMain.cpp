@@ -21,14 +21,15 @@ namespace {
 const char kProgramName[] = "Glimmerdeck";
 
 // Turning photos to the screen's orientation suits a handheld; a desktop monitor does
-// not turn, so GLIMMERDECK_AUTOROTATE=0 turns it off.
-bool AutoRotateWanted() {
+// not turn, so --turn=never or GLIMMERDECK_AUTOROTATE=0 turns it off.
+bool AutoRotateWanted(Turn turn) {
+    if (turn != Turn::Default) return turn == Turn::Auto;
     const char* setting = std::getenv("GLIMMERDECK_AUTOROTATE");
     return !setting || std::strcmp(setting, "0") != 0;
 }
 
 // The main window with the picture control that fills it, showing the first photo.
-void BuildMainWindow() {
+void BuildMainWindow(Turn turn) {
     MainWindow.Create(kProgramName);
     MainWindow.SetKeyDownHandler(WindowKeyDown);
     MainWindow.SetMouseWheelHandler(WindowWheel);
@@ -40,10 +41,11 @@ void BuildMainWindow() {
 
     MainImage.Create(&MainWindow);
     MainWindow.AddChild(&MainImage);
-    MainImage.SetAutoRotate(AutoRotateWanted());
+    MainImage.SetAutoRotate(AutoRotateWanted(turn));
     MainImage.SetClickHandler(ImageClick);
     MainImage.SetDragYHandler(ImageDragY);
     MainImage.SetDragXHandler(ImageDragX);
+    MainImage.SetGiveWayHandler(ImageGiveWay);
     AcceptHandedPhotos();
     // The control has no size yet: the photo is decoded for the screen and painted
     // fitted once the window is full screen.
@@ -51,8 +53,8 @@ void BuildMainWindow() {
 }
 
 // Shows the photo at CurrentIndex in the main window until the program ends.
-int RunMainWindow() {
-    BuildMainWindow();
+int RunMainWindow(Turn turn) {
+    BuildMainWindow(turn);
     MainWindow.Run();
     MainLog.Log(LOG_DEBUG, "Terminating");
     return 0;
@@ -78,6 +80,7 @@ int WinMain(HINSTANCE, HINSTANCE, LPWSTR commandLine, int) {
         case Request::Help: PrintUsage(); return 0;
         case Request::Version: PrintVersion(); return 0;
         case Request::BadOption: PrintBadOption(arguments.path.GetText()); return 2;
+        case Request::BadValue: PrintBadValue(arguments.path.GetText()); return 2;
         default: break;
     }
 
@@ -94,7 +97,7 @@ int WinMain(HINSTANCE, HINSTANCE, LPWSTR commandLine, int) {
     if (arguments.request == Request::Photo) {
         cString remembered;
         ReadSettings(remembered);  // for the slide show's interval
-        if (FindPhoto(arguments.path.GetText())) return RunMainWindow();
+        if (FindPhoto(arguments.path.GetText())) return RunMainWindow(arguments.turn);
     }
 
     cString folder = StartFolder(arguments);
@@ -109,5 +112,5 @@ int WinMain(HINSTANCE, HINSTANCE, LPWSTR commandLine, int) {
         return 1;
     }
 
-    return RunMainWindow();
+    return RunMainWindow(arguments.turn);
 }
