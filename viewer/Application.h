@@ -12,6 +12,9 @@
 extern cList PhotoList;
 // The folder whose photos are listed; saved as the settings' folder.
 extern cString CurrentFolder;
+// The folder or photo this start was given ("" for none), saved so that the next start
+// can tell a new argument from the same one given again.
+extern cString StartArgument;
 extern cwWindow MainWindow;
 // The picture control that fills the main window.
 extern cwImage MainImage;

@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "viewer/Navigation.h"
 
+#include "foundation/PhotoNames.h"
 #include "foundation/ScanFolder.h"
 #include "viewer/Application.h"
 #include "viewer/NavigationAhead.h"
 #include "viewer/Settings.h"
-
-const char* const kPhotoSuffixes[3] = {".JPG", ".BMP", ".GIF"};
 
 namespace {
 
@@ -21,7 +20,8 @@ void AppendCopies(cList& target, cList& source) {
 
 bool ScanPhotos(const char* folder) {
     PhotoList.Clear();
-    for (const char* suffix : kPhotoSuffixes) AppendCopies(PhotoList, ScanFolder(folder, suffix, true, false));
+    for (int group = 0; group < kPhotoGroupCount; ++group)
+        AppendCopies(PhotoList, ScanFolderForAny(folder, kPhotoGroups[group].suffixes, true, false));
     if (PhotoList.GetCount() == 0) return false;
     CurrentFolder = folder;
     SaveSettings();

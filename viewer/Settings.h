@@ -4,8 +4,10 @@
 
 #include "foundation/cString.h"
 
-// Replaces the settings file with CurrentFolder and SlideShowTimeOut; failures are not reported.
+// Replaces the settings file with CurrentFolder, SlideShowTimeOut and StartArgument;
+// failures are not reported.
 void SaveSettings();
-// Reads the settings file: SlideShowTimeOut from it, and its folder into folder. False,
-// with both left alone, when no document could be loaded.
-bool ReadSettings(cString& folder);
+// Reads the settings file: SlideShowTimeOut from it, its folder into folder and the
+// previous start's argument into argument when asked. False, with all left alone, when no
+// document could be loaded.
+bool ReadSettings(cString& folder, cString* argument = nullptr);
