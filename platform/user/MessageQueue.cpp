@@ -2,10 +2,10 @@
 // The message queue and the loop: posted messages and input in order, then WM_PAINT
 // (parents before children), then due WM_TIMERs. Waits in the backend when idle.
 #include "gdi/Screen.h"
-#include "kernel/InstanceChannel.h"
 #include "platform/background.h"
 #include "platform/idle.h"
 #include "platform/kernel.h"
+#include "user/InstanceWindows.h"
 #include "user/Window.h"
 #include "user/Windows.h"
 
