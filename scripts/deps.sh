@@ -4,10 +4,11 @@
 
 GLIMMERDECK_PACKAGES=(
   g++ cmake ninja-build pkg-config
-  libsdl2-dev libx11-dev libpixman-1-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
+  libsdl2-dev libx11-dev libxfixes-dev libpixman-1-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
   libharfbuzz-dev libfribidi-dev
-  # Fallback fonts the text tests draw from: Devanagari, CJK, colour emoji (DejaVu has the rest).
-  fonts-lohit-deva fonts-wqy-microhei fonts-noto-color-emoji
+  # Fallback fonts the text tests draw from: Devanagari, CJK, Thai, colour emoji (DejaVu has
+  # the rest); the package recommends the same.
+  fonts-lohit-deva fonts-wqy-microhei fonts-tlwg-loma-otf fonts-noto-color-emoji
   libjpeg62-turbo-dev libgif-dev libpng-dev libexif-dev
   # The other photo formats' decoders and the colour engine.
   libspng-dev libwebp-dev libheif-dev libtiff-dev libjxl-dev liblcms2-dev
@@ -16,7 +17,7 @@ GLIMMERDECK_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 # End-to-end tests on a real (virtual) X display.
-GLIMMERDECK_E2E_PACKAGES=(xvfb xdotool imagemagick x11-utils x11-xserver-utils weston xwayland
+GLIMMERDECK_E2E_PACKAGES=(xvfb xdotool imagemagick x11-utils x11-xserver-utils weston xwayland wtype sway
   desktop-file-utils xserver-xephyr openbox)
 # The package check: building the .deb, lintian, the copyright file's parser, AppStream
 # and desktop-entry validation, the manual's rendering.
