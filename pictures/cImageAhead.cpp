@@ -44,6 +44,7 @@ void DecodeInto(std::string path, int width, int height, BITMAPINFO header, void
 bool cImage::LoadPrepared(PreparedPhoto& prepared) {
     Log(LOG_TRACE, "Loading Image %s", prepared.path.c_str());
     Release();
+    Source = prepared.path;
     // The same calls as the load's own, so handles and counts come out the same.
     void* bits = nullptr;
     HDC screen = GetDC(nullptr);
