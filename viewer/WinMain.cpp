@@ -5,6 +5,7 @@
 
 #include "foundation/Convert.h"
 #include "foundation/ModulePaths.h"
+#include "foundation/PhotoNames.h"
 #include "platform/windows.h"
 #include "platform/winmain.h"
 #include "toolkit/cwCommonDialog.h"
@@ -55,8 +56,10 @@ void BuildMainWindow(Turn turn) {
 }
 
 // Shows the photo at CurrentIndex in the main window until the program ends.
-int RunMainWindow(Turn turn) {
+// A photo the user named is said to be not shown, when it is not.
+int RunMainWindow(Turn turn, const char* named = nullptr) {
     BuildMainWindow(turn);
+    if (named) SayWhyNotShown(named);
     MainWindow.Run();
     MainLog.Log(LOG_DEBUG, "Terminating");
     return 0;
@@ -118,13 +121,16 @@ int WinMain(HINSTANCE, HINSTANCE, LPWSTR commandLine, int) {
     if (arguments.request == Request::Photo) {
         cString remembered;
         ReadSettings(remembered);  // for the slide show's interval
-        if (FindPhoto(arguments.path.GetText())) return RunMainWindow(arguments.turn);
+        if (FindPhoto(arguments.path.GetText())) return RunMainWindow(arguments.turn, arguments.path.GetText());
+        // Its folder lists no photo: a file of no photo format is named before going on.
+        if (!IsPhotoName(arguments.path.GetText())) SayWhyNotShown(arguments.path.GetText());
     }
 
     bool fromArgument = false;
     cString folder = StartFolder(arguments, fromArgument);
 
     if (!ScanPhotos(folder.GetText())) {
+        SayNoPhotos(folder.GetText());
         // The folder the user named, holding only sub-folders, is where to choose from.
         bool there = fromArgument && IsFolder(folder.GetText());
         cwCommonDialog dialog;
