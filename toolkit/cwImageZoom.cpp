@@ -165,6 +165,7 @@ void cwImage::DetailArrived() {
     if (!Detail.Ended()) return;
     KillTimer(Handle, kDetailTimer);
     if (!Detail.Ready()) return;
+    Log(LOG_DEBUG, "Detail shown");
     ZoomStale = true;
     InvalidateRect(Handle, nullptr, FALSE);
 }
