@@ -20,8 +20,9 @@ void AppendCopies(cList& target, cList& source) {
 
 bool ScanPhotos(const char* folder) {
     PhotoList.Clear();
+    // The scan's own list is refilled by the next scan: its elements are taken, not copied.
     for (int group = 0; group < kPhotoGroupCount; ++group)
-        AppendCopies(PhotoList, ScanFolderForAny(folder, kPhotoGroups[group].suffixes, true, false));
+        PhotoList.TakeAll(ScanFolderForAny(folder, kPhotoGroups[group].suffixes, true, false));
     if (PhotoList.GetCount() == 0) return false;
     CurrentFolder = folder;
     SaveSettings();

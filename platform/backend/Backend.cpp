@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "backend/Backend.h"
 
+#include "kernel/Clock.h"
 #include "kernel/Paths.h"
 
 #include <cstdarg>
@@ -55,6 +56,11 @@ Backend*& Chosen() {
     static Backend* backend = nullptr;  // lives to process exit
     return backend;
 }
+
+// Sleep and GetTickCount run on the backend's clock (the virtual one in tests) from the
+// moment the library is loaded.
+[[maybe_unused]] const bool kClockSet =
+    (SetClock({[] { return CurrentBackend().Now(); }, [](int64_t ms) { CurrentBackend().Sleep(ms); }}), true);
 
 // The trace log's mask as the foundation reads it: decimal or 0x hex, anything else 0.
 int TraceMask() {

@@ -2,11 +2,11 @@
 #include "gdi/Resample.h"
 
 #include "gdi/ResampleKernels.h"
+#include "platform/background.h"
 
 #include <algorithm>
 #include <cmath>
 #include <new>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -127,6 +127,15 @@ bool MakeTaps(Taps& taps, int sourceLength, double sourceStart, double sourceSiz
     return true;
 }
 
+void ScaleRow(const uint8_t* const* rows, const Taps& across, const Taps& down, int y, int bytesPixel,
+              uint8_t* middle, uint32_t* out) {
+    const Kernels& kernels = Chosen();
+    kernels.vertical(rows, &down.weights[static_cast<size_t>(y) * down.stride], down.count, 0,
+                     (across.last - across.first) * bytesPixel, middle);
+    kernels.horizontal(middle, bytesPixel, across.start.data(), across.weights.data(), across.stride,
+                       static_cast<int>(across.start.size()), out);
+}
+
 const Kernels& Chosen() {
     static const Kernels kernels = {VerticalAvx2() ? VerticalAvx2() : VerticalPlain,
                                     HorizontalAvx2() ? HorizontalAvx2() : HorizontalPlain};
@@ -143,20 +152,15 @@ using namespace resample;
 // columns it needs, then a horizontal pass of that one row.
 void Rows(const PixelSource& source, const ResampleJob& job, const Taps& across, const Taps& down, int from,
           int to) {
-    const Kernels& kernels = Chosen();
     const int bpp = source.bytesPixel;
-    const int span = (across.last - across.first) * bpp;
-    std::vector<uint8_t> mid(static_cast<size_t>(span) + kTapGroup * 4 + kRowSlack, 0);
+    std::vector<uint8_t> middle(MiddleBytes(across, bpp), 0);
     std::vector<const uint8_t*> rows(down.count);
-    const int outputs = job.x1 - job.x0;
     for (int y = from; y < to; ++y) {
         for (int k = 0; k < down.count; ++k)
             rows[k] = source.top + (down.start[y] + down.first + k) * source.stride +
                       static_cast<ptrdiff_t>(across.first) * bpp;
-        kernels.vertical(rows.data(), &down.weights[static_cast<size_t>(y) * down.stride], down.count, 0, span,
-                         mid.data());
         auto* out = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(job.out) + y * job.outStride);
-        kernels.horizontal(mid.data(), bpp, across.start.data(), across.weights.data(), across.stride, outputs, out);
+        ScaleRow(rows.data(), across, down, y, bpp, middle.data(), out);
     }
 }
 
@@ -176,19 +180,19 @@ bool Resample(const PixelSource& source, const ResampleJob& job) {
         const double work = double(rows) * ((across.last - across.first) * down.count + (job.x1 - job.x0) * across.count);
         int threads = work > 8e6 ? std::min<int>(4, std::max(1u, std::thread::hardware_concurrency())) : 1;
         threads = std::min(threads, rows);
-        std::vector<std::thread> workers;
+        std::vector<BackgroundWork> workers;
         int started = 1;
         for (; started < threads; ++started) {
-            try {
-                workers.emplace_back(Rows, std::cref(source), std::cref(job), std::cref(across), std::cref(down),
-                                     rows * started / threads, rows * (started + 1) / threads);
-            } catch (const std::system_error&) {
-                break;  // no more threads: the rest is done here
-            }
+            const int from = rows * started / threads, to = rows * (started + 1) / threads;
+            // A band is short work: it runs to its end even when asked to stop.
+            BackgroundWork work = StartBackground(
+                [&, from, to](const std::atomic<bool>&) { Rows(source, job, across, down, from, to); });
+            if (!work) break;  // no more threads: the rest is done here
+            workers.push_back(work);
         }
         Rows(source, job, across, down, 0, rows / threads);
         if (started < threads) Rows(source, job, across, down, rows * started / threads, rows);
-        for (std::thread& w : workers) w.join();
+        for (BackgroundWork w : workers) JoinBackground(w);
         return true;
     } catch (const std::bad_alloc&) {
         return false;

@@ -2,9 +2,10 @@
 // The message queue and the loop: posted messages and input in order, then WM_PAINT
 // (parents before children), then due WM_TIMERs. Waits in the backend when idle.
 #include "gdi/Screen.h"
-#include "kernel/InstanceChannel.h"
+#include "platform/background.h"
 #include "platform/idle.h"
 #include "platform/kernel.h"
+#include "user/InstanceWindows.h"
 #include "user/Window.h"
 #include "user/Windows.h"
 
@@ -192,6 +193,8 @@ BOOL GetMessageW(LPMSG message, HWND window, UINT filterMin, UINT filterMax) {
         int r = TakeReady(message, window, filterMin, filterMax, true);
         if (r != -2) {
             if (r == -1) SetLastError(ERROR_INVALID_HANDLE);
+            // The loop is about to end: no work may outlive it.
+            if (r == 0) StopAllBackground();
             return r;
         }
         // Nothing ready: show what was drawn, then sleep until input or the next timer.

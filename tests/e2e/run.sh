@@ -15,7 +15,8 @@ samples=$build/samples
 for tool in Xvfb xdotool import convert compare xdpyinfo xwininfo; do
   command -v "$tool" >/dev/null || { echo "e2e: $tool is missing (see scripts/deps.sh)" >&2; exit 1; }
 done
-for file in "$bin/glimmerdeck" "$bin/glimmerdeck-demo" "$bin/glimmerdeck-xclose" "$samples/01-halves.jpg"; do
+for file in "$bin/glimmerdeck" "$bin/glimmerdeck-demo" "$bin/glimmerdeck-xclose" "$bin/glimmerdeck-cursor" \
+  "$samples/01-halves.jpg"; do
   [ -e "$file" ] || { echo "e2e: $file is missing; build first" >&2; exit 1; }
 done
 
@@ -322,10 +323,12 @@ viewer() {
 }
 
 
-# saved FOLDER TIMEOUT DESCRIPTION: waits for the settings file's exact text.
+# saved FOLDER TIMEOUT DESCRIPTION: waits for the settings file's exact text, the samples
+# being the start's argument.
 saved() {
   local want
-  want=$(printf '<Config>\n <Photos Folder="%s" />\n <SlideShow TimeOut="%s" />\n</Config>' "$1" "$2")
+  want=$(printf '<Config>\n <Photos Folder="%s" Argument="%s" />\n <SlideShow TimeOut="%s" />\n</Config>' \
+    "$1" "$samples" "$2")
   for _ in $(seq 100); do
     [ "$(cat "$settings" 2>/dev/null)" = "$want" ] && { pass "$3"; return 0; }
     sleep 0.05
@@ -431,10 +434,12 @@ title "$wid" "$samples/01-halves.jpg" "full screen, the remembered folder"
 expect_exit "$viewer_pid" 0 "closing the display window ends the viewer with 0"
 
 echo "== viewer: a remembered folder without photos, the chooser"
-printf '<Config>\n <Photos Folder="%s" />\n <SlideShow TimeOut="0" />\n</Config>\n' "$work/empty" >"$settings"
+# The same folder argument as the start before yields to the folder remembered since.
+printf '<Config>\n <Photos Folder="%s" Argument="%s" />\n <SlideShow TimeOut="0" />\n</Config>\n' "$work/empty" \
+  "$samples" >"$settings"
 viewer cancel GLIMMERDECK_SCREEN=240x320 -- "$samples"
 wid=$(window_of "$viewer_pid")
-title "$wid" "Select folder to view" "the chooser opens, not the command line's folder"
+title "$wid" "Select folder to view" "the chooser opens, not the command line's folder given again"
 first_pid=$viewer_pid
 # Still choosing: there is no main window to find, so a second start runs on its own.
 viewer cancel2 GLIMMERDECK_SCREEN=240x320 -- "$samples"
@@ -492,6 +497,7 @@ env -u DISPLAY -u WAYLAND_DISPLAY GLIMMERDECK_BACKEND=headless timeout 10 "$bin/
 bash "$(dirname "$0")/desktop.sh" "$build" || fail "the desktop checks (tests/e2e/desktop.sh)"
 bash "$(dirname "$0")/speed.sh" "$build" || fail "the start-up checks (tests/e2e/speed.sh)"
 bash "$(dirname "$0")/displays.sh" "$build" || fail "the display checks (tests/e2e/displays.sh)"
+bash "$(dirname "$0")/first-use.sh" "$build" || fail "the first-use checks (tests/e2e/first-use.sh)"
 
 if [ "$failures" -ne 0 ]; then
   echo "e2e: $failures check(s) failed" >&2

@@ -111,6 +111,18 @@ HANDLE FindFirstFileW(LPCWSTR pattern, WIN32_FIND_DATAW* data);
 BOOL FindNextFileW(HANDLE find, WIN32_FIND_DATAW* data);
 BOOL FindClose(HANDLE find);
 
+// The same enumeration with pattern and names in the narrow code page, the bytes the file
+// system holds: a large folder is listed without converting every name twice.
+typedef struct {
+    DWORD dwFileAttributes;
+    char cFileName[MAX_PATH];
+    uint64_t VolumeId;
+    uint64_t FileIndex;
+} WIN32_FIND_DATAA;
+
+HANDLE FindFirstFileA(const char* pattern, WIN32_FIND_DATAA* data);
+BOOL FindNextFileA(HANDLE find, WIN32_FIND_DATAA* data);
+
 // ---- time ----
 // Presents what was drawn, then waits (instantly on the headless virtual clock).
 void Sleep(DWORD milliseconds);
