@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "viewer/Actions.h"
 
+#include "pictures/Transitions.h"
 #include "toolkit/cwCommonDialog.h"
 #include "viewer/Application.h"
 #include "viewer/Handlers.h"
@@ -24,7 +25,7 @@ bool FileClick() {
     SlideShowTimeOut = 0;
     MainWindow.SetTimer(nullptr, 0);
     PhotoList.Append(chosen);
-    return Last(0);
+    return Last(kPlainCopy);
 }
 
 bool FolderClick() {
@@ -34,7 +35,7 @@ bool FolderClick() {
     if (chosen.IsEmpty()) return true;
     cList backup;
     AppendCopies(backup, PhotoList);
-    if (ScanPhotos(chosen.GetText())) return First(0);
+    if (ScanPhotos(chosen.GetText())) return First(kPlainCopy);
     AppendCopies(PhotoList, backup);
     return true;
 }

@@ -12,9 +12,11 @@
 #include "viewer/Application.h"
 #include "viewer/Arguments.h"
 #include "viewer/Handlers.h"
+#include "viewer/Keys.h"
 #include "viewer/Navigation.h"
 #include "viewer/OpenPhoto.h"
 #include "viewer/Settings.h"
+#include "viewer/Usage.h"
 
 namespace {
 
