@@ -25,6 +25,11 @@ struct JpegTarget {
     const FileStamp* expected = nullptr;
 };
 
+struct jpeg_decompress_struct;
+// The orientation of the first EXIF block that records one (markers saved while the header
+// was read); 1 when none does.
+int RecordedOrientation(const jpeg_decompress_struct& info);
+
 // Decodes the file as a picture's load does for the target size (0 or less: the
 // screen's). False when the file cannot be opened or decoded, or place gave nothing.
 bool DecodeJpegFile(const char* path, int targetWidth, int targetHeight, JpegTarget& target);

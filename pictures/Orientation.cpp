@@ -19,6 +19,15 @@ const Steps kSteps[9] = {
     {true, false, false},  {true, true, false},  {true, true, true},  {true, false, true},   // 5 to 8
 };
 
+}  // namespace
+
+OrientationSteps StepsOf(int orientation) {
+    const Steps& steps = kSteps[orientation >= 1 && orientation <= 8 ? orientation : 1];
+    return {steps.swap, steps.mirrorX, steps.mirrorY};
+}
+
+namespace {
+
 // Pixels are moved as parts of machine words.
 static_assert(std::endian::native == std::endian::little);
 

@@ -11,6 +11,13 @@ const int kRowsSlack = 1;
 // True for 5 to 8, whose upright picture is as wide as the stored one is high.
 bool SwapsSides(int orientation);
 
+// How an orientation puts a stored pixel upright: exchange x and y (swap), then count the
+// upright x and y from the far side (mirrorX, mirrorY). Any other code: as stored.
+struct OrientationSteps {
+    bool swap, mirrorX, mirrorY;
+};
+OrientationSteps StepsOf(int orientation);
+
 // The stored picture is width x height 24-bit pixels; target is its upright form, a
 // bottom-up DIB with packed rows (height x width for 5 to 8, else width x height).
 // rows: count packed rows, top row first, each of columns pixels (the left part of

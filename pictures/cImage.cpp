@@ -60,6 +60,7 @@ void cImage::Release() {
     Settle();
     DeleteRendering();
     Turned = false;
+    Source.clear();
     if (Bitmap) {
         DeleteObject(Bitmap);
         Bitmap = nullptr;
@@ -86,6 +87,7 @@ bool cImage::Load(const char* path, int targetWidth, int targetHeight) {
     if (!path) return false;
     Log(LOG_TRACE, "Loading Image %s", path);
     Release();
+    Source = path;
 
     if (IsJpegName(path)) return LoadJpeg(path, targetWidth, targetHeight);
 
@@ -116,6 +118,7 @@ bool cImage::Load(const char* path, int targetWidth, int targetHeight) {
         maxSide = targetWidth > targetHeight ? targetWidth : targetHeight;
     }
     bool result = LoadFromMemory(data, static_cast<int>(read), maxSide);
+    Source = path;  // the load from memory started afresh
     std::free(data);
     return result;
 }

@@ -2,6 +2,8 @@
 // One photo as a platform bitmap, plus its cached rendering at one target size.
 #pragma once
 
+#include <string>
+
 #include "foundation/cObject.h"
 #include "platform/windows.h"
 
@@ -54,6 +56,8 @@ public:
     HGDIOBJ RenderPreviousBitmap;
     // The picture is a quarter turn counter-clockwise from the one loaded.
     bool Turned;
+    // The file the picture was loaded from; empty without a picture.
+    std::string Source;
 
 private:
     // The quarter turn itself; false when the picture stayed as it was.

@@ -43,6 +43,7 @@ bool DecodeInto(const PreparedPhoto& photo, void* bits, const std::atomic<bool>*
 bool cImage::LoadPrepared(PreparedPhoto& prepared) {
     Log(LOG_TRACE, "Loading Image %s", prepared.path.c_str());
     Release();
+    Source = prepared.path;
     // The same calls as the load's own, so handles and counts come out the same.
     void* bits = nullptr;
     HDC screen = GetDC(nullptr);

@@ -186,7 +186,9 @@ void CmykToBgr(const JSAMPLE* cmyk, BYTE* bgr, JDIMENSION width, bool inverted) 
     }
 }
 
-// The orientation of the first EXIF block that records one; 1 when none does.
+
+}  // namespace
+
 int RecordedOrientation(const jpeg_decompress_struct& info) {
     for (jpeg_saved_marker_ptr marker = info.marker_list; marker; marker = marker->next) {
         if (marker->marker != kExifMarker) continue;
@@ -195,6 +197,8 @@ int RecordedOrientation(const jpeg_decompress_struct& info) {
     }
     return 1;
 }
+
+namespace {
 
 // Reads the header and decodes into the memory target gives, upright by the
 // orientation the camera recorded; fileBytes is the file's size, -1 when unknown. A

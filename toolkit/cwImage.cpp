@@ -197,6 +197,10 @@ LRESULT cwImage::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
             if (!image->IsEnabled()) return 0;
             return image->TwoFingers(wParam, lParam);
         case WM_TIMER:
+            if (wParam == kDetailTimer) {
+                image->DetailArrived();
+                return 0;
+            }
             if (wParam != kSharpenTimer) return ImageClass.Default(hwnd, message, wParam, lParam);
             KillTimer(hwnd, kSharpenTimer);
             if (image->IsZoomed()) image->Redraw(false);

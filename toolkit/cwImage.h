@@ -4,6 +4,7 @@
 // into a tap, a horizontal drag or a vertical drag.
 #pragma once
 
+#include "pictures/PhotoRegion.h"
 #include "pictures/cImage.h"
 #include "toolkit/ZoomView.h"
 #include "toolkit/cwWindow.h"
@@ -62,6 +63,8 @@ public:
     void ZoomOneToOne();
     // Moves the photo by dx, dy pixels, as a finger would.
     void ZoomPan(int dx, int dy);
+    // Waits for the photo's own pixels of the part shown, when they are on their way.
+    void WaitForDetail();
 
     static LRESULT WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -81,6 +84,9 @@ private:
     // Redraws with care this long after the last frame of a gesture.
     static constexpr UINT_PTR kSharpenTimer = 1;
     static constexpr UINT kSharpenMs = 100;
+    // Looks for the photo's own pixels this often while they are decoded.
+    static constexpr UINT_PTR kDetailTimer = 2;
+    static constexpr UINT kDetailMs = 15;
 
     void TakePen();
     LRESULT Paint(HWND hwnd);
@@ -94,6 +100,9 @@ private:
     // fingers move, with care once they rest.
     void Redraw(bool quick);
     HDC ZoomRender();
+    // Asks for the photo's own pixels around the part shown when the picture is enlarged.
+    void AskForDetail();
+    void DetailArrived();
     void DropZoomRendering();
 
     HDC ZoomDC;
@@ -103,6 +112,9 @@ private:
     bool ZoomQuick;
     // The picture the view was made for: another one means the view is stale.
     HBITMAP ZoomPicture;
+    // Where the picture came from, and the one region of the photo's pixels held.
+    PhotoSource Origin;
+    PhotoRegion Detail;
     // The pen since its last down: whether it came down zoomed, as a double tap, or
     // turned into a two-finger gesture, and where it was last.
     bool PenZoomed;

@@ -3,6 +3,7 @@
 // rendering of the control's size, and the pen and fingers that move it.
 #include "toolkit/cwImage.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "pictures/MemoryDC.h"
@@ -38,7 +39,12 @@ void cwImage::BeginZoom() {
     Picture.Render(Handle, GetWidth(), GetHeight());
     Picture.Settle();
     ZoomPicture = Picture.Bitmap;
-    View.Reset(Picture.GetWidth(), Picture.GetHeight(), GetWidth(), GetHeight());
+    Detail.Drop();
+    int width = Picture.GetWidth(), height = Picture.GetHeight();
+    Origin = FindPhotoSource(Picture.Source.c_str(), width, height, Picture.Turned);
+    // The view counts in the photo's own pixels, which a reduced decode has fewer of.
+    int reduction = std::max(Origin.reduction, 1);
+    View.Reset(double(width) * reduction, double(height) * reduction, GetWidth(), GetHeight());
 }
 
 void cwImage::ZoomFit() {
@@ -79,10 +85,15 @@ void cwImage::Redraw(bool quick) {
     if (View.Zoomed()) {
         ZoomStale = true;
         ZoomQuick = quick;
-        if (quick) ::SetTimer(Handle, kSharpenTimer, kSharpenMs, nullptr);
+        if (quick)
+            ::SetTimer(Handle, kSharpenTimer, kSharpenMs, nullptr);
+        else
+            AskForDetail();
     } else {
         DropZoomRendering();
         KillTimer(Handle, kSharpenTimer);
+        KillTimer(Handle, kDetailTimer);
+        Detail.Drop();
     }
     InvalidateRect(Handle, nullptr, FALSE);
 }
@@ -108,12 +119,60 @@ HDC cwImage::ZoomRender() {
     SetStretchBltMode(ZoomDC, ZoomQuick ? COLORONCOLOR : HALFTONE);
     HDC source = CreateCompatibleDC(ZoomDC);
     HGDIOBJ previous = SelectObject(source, Picture.Bitmap);
+    const double reduction = std::max(Origin.reduction, 1);
     if (previous) {
-        DrawPart(ZoomDC, source, Picture.GetWidth(), Picture.GetHeight(), 0, 0, 1, View);
+        DrawPart(ZoomDC, source, Picture.GetWidth(), Picture.GetHeight(), 0, 0, reduction, View);
+        SelectObject(source, previous);
+    }
+    // The photo's own pixels over the enlarged picture, where they have arrived.
+    if (Detail.Ready() && (previous = SelectObject(source, Detail.Bitmap))) {
+        const RECT& area = Detail.Area;
+        DrawPart(ZoomDC, source, (area.right - area.left) * Detail.Detail, (area.bottom - area.top) * Detail.Detail,
+                 area.left * reduction, area.top * reduction, reduction / Detail.Detail, View);
         SelectObject(source, previous);
     }
     DeleteDC(source);
     return ZoomDC;
+}
+
+void cwImage::AskForDetail() {
+    if (Origin.reduction <= 1) return;
+    // Picture pixels per control pixel decide how much finer the region must be.
+    double enlarged = View.Scale() * Origin.reduction;
+    int detail = 1;
+    while (detail < Origin.reduction && detail < enlarged - 1e-9) detail *= 2;
+    if (detail <= 1) return;
+    ZoomRect shown = View.Visible();
+    double reduction = Origin.reduction;
+    RECT visible{int(std::floor(shown.left / reduction)), int(std::floor(shown.top / reduction)),
+                 int(std::ceil((shown.left + shown.width) / reduction)),
+                 int(std::ceil((shown.top + shown.height) / reduction))};
+    const RECT& held = Detail.Area;
+    if (Detail.Holds() && Detail.Detail == detail && held.left <= visible.left && held.top <= visible.top &&
+        held.right >= visible.right && held.bottom >= visible.bottom)
+        return;
+    // A margin of a quarter of the view each way lets a short pan stay sharp.
+    int marginX = (visible.right - visible.left) / 4, marginY = (visible.bottom - visible.top) / 4;
+    RECT area{std::max<LONG>(0, visible.left - marginX), std::max<LONG>(0, visible.top - marginY),
+              std::min<LONG>(Picture.GetWidth(), visible.right + marginX),
+              std::min<LONG>(Picture.GetHeight(), visible.bottom + marginY)};
+    Log(LOG_DEBUG, "Detail %d of %ld,%ld-%ld,%ld", detail, long(area.left), long(area.top), long(area.right),
+        long(area.bottom));
+    if (Detail.Start(Origin, area, detail)) ::SetTimer(Handle, kDetailTimer, kDetailMs, nullptr);
+}
+
+void cwImage::DetailArrived() {
+    if (!Detail.Ended()) return;
+    KillTimer(Handle, kDetailTimer);
+    if (!Detail.Ready()) return;
+    Log(LOG_DEBUG, "Detail shown");
+    ZoomStale = true;
+    InvalidateRect(Handle, nullptr, FALSE);
+}
+
+void cwImage::WaitForDetail() {
+    Detail.Wait();
+    DetailArrived();
 }
 
 LRESULT cwImage::PenMove(LPARAM lParam) {

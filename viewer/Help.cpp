@@ -25,7 +25,8 @@ const HelpLine kZoom[] = {
     {"arrows while zoomed", "pan an eighth of the screen",
      "Left and Right move between photos again once the photo is fitted."},
     {"any move to another photo", "fits the photo again",
-     "So do a tap on an edge, a turn of the screen and a new window size."},
+     "So do a tap on an edge, a turn of the screen and a new window size. A large JPEG is shown from its "
+     "screen-sized decode at once and sharpened with its own pixels in the background."},
 };
 
 // Every variable the program reads; the package check holds the manual page to this.

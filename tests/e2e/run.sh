@@ -391,6 +391,21 @@ for step in "${steps[@]}"; do
   title "$wid" "$want" "$what"
 done
 
+echo "== viewer: zoom"
+# A double click on the blue (top) half shows it at 1:1: blue fills the screen, the red half
+# is out of sight; 0 fits the photo again.
+xdotool mousemove --window "$wid" 120 80 click --repeat 2 --delay 80 1
+check v 'cwImage\.[0-9]+\]\*DEBUG\*:Zoom in$' "a double click in the centre zooms in"
+settled "$wid" "$work/zoom.png" 120 260 30 40 220
+expect_colour "$work/zoom.png" 120 260 30 40 220 "at 1:1 the blue half fills the screen"
+expect_colour "$work/zoom.png" 120 20 30 40 220 "from top to bottom"
+title "$wid" "$samples/01-halves.jpg" "zooming stays on the photo"
+xdotool key 0
+settled "$wid" "$work/fitted.png" 120 260 220 30 30
+expect_colour "$work/fitted.png" 120 260 220 30 30 "0 fits the photo again: the red half is back"
+cmp -s <(convert "$work/v.png" rgb:-) <(convert "$work/fitted.png" rgb:-) &&
+  pass "the fitted photo is the same picture as before the zoom" || fail "the fitted photo changed after the zoom"
+
 echo "== viewer: slide show"
 tap "$wid" 235 316
 saved "$samples" 3 "the bottom-right corner switches the slide show on and saves 3"

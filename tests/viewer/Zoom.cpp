@@ -155,4 +155,29 @@ TEST_F(Zoom, FittedAgainIsTheSamePicture) {
     EXPECT_EQ(fitted, screen());
 }
 
+// A photo decoded at a quarter of its size for the screen shows its own pixels at 1:1:
+// two-pixel stripes, which the quarter-size picture only holds as grey.
+TEST_F(Zoom, OneToOneShowsThePhotosOwnPixels) {
+    std::string stripes = temp.MakeFolder("stripes");
+    fixtures::WriteBytes(temp, "stripes/s.jpg", fixtures::MakeJpeg(1280, 1920, [](int x, int) {
+                             return x / 2 % 2 ? 0xFFFFFFu : 0x000000u;
+                         }));
+    Start(stripes);
+    MainImage.ZoomToggle(120, 160);
+    MainImage.WaitForDetail();
+    UpdateWindow(MainImage.GetHandle());
+    ASSERT_NEAR(1.0, MainImage.View.Scale(), 1e-9);
+    const double left = MainImage.View.PhotoX(0);
+    ASSERT_EQ(left, std::floor(left));  // screen and photo pixels line up
+    int wrong = 0;
+    for (int x = 0; x < 240; x++) {
+        uint32_t want = (int(left) + x) / 2 % 2 ? 0xFFFFFF : 0;
+        wrong += fixtures::ChannelDistance(want, testing_hooks::ScreenPixel(x, 100)) > 64;
+    }
+    EXPECT_EQ(0, wrong);
+    // Fitted again, the region is gone.
+    MainImage.ZoomFit();
+    EXPECT_FALSE(MainImage.IsZoomed());
+}
+
 }  // namespace
