@@ -7,13 +7,6 @@
 #include "viewer/Navigation.h"
 #include "viewer/Settings.h"
 
-namespace {
-
-// The interval a switched-on slide show gets.
-constexpr int kSlideShowSeconds = 3;
-
-}  // namespace
-
 bool FileClick() {
     MainLog.Log(LOG_DEBUG, "FileClick");
     cwCommonDialog dialog;

@@ -4,6 +4,7 @@
 // Defined together so they are constructed in this order and destroyed in reverse.
 cList PhotoList;
 cString CurrentFolder;
+cString ShownPhoto;
 cwWindow MainWindow("cwWindow");
 cwImage MainImage;
 cObject MainLog("Main");
@@ -11,3 +12,4 @@ cObject MainLog("Main");
 int CurrentIndex = 0;
 int SlideShowTimeOut = 0;
 int TimerEffect = 0;
+bool ShuffleSlideShow = false;

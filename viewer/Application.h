@@ -12,6 +12,9 @@
 extern cList PhotoList;
 // The folder whose photos are listed; saved as the settings' folder.
 extern cString CurrentFolder;
+// The photo last put on screen, kept in the settings so that a restart resumes there;
+// at start-up the one remembered from the last run.
+extern cString ShownPhoto;
 extern cwWindow MainWindow;
 // The picture control that fills the main window.
 extern cwImage MainImage;
@@ -24,3 +27,5 @@ extern int CurrentIndex;
 extern int SlideShowTimeOut;
 // Effect of the next slide-show step; counts up, never reset.
 extern int TimerEffect;
+// The slide show visits the photos in a random order, each once per round.
+extern bool ShuffleSlideShow;

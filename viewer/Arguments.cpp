@@ -7,6 +7,7 @@
 
 #include "foundation/Convert.h"
 #include "platform/windows.h"
+#include "viewer/Actions.h"
 #include "viewer/Navigation.h"
 
 namespace {
@@ -15,6 +16,18 @@ namespace {
 bool IsOption(const char* text, const char* option) {
     size_t length = std::strlen(option);
     return std::strncmp(text, option, length) == 0 && (text[length] == '\0' || text[length] == ' ');
+}
+
+// A whole number of seconds from 1 to kLongestSlideShow written in decimal digits only;
+// 0 for any other text.
+int Seconds(const char* text) {
+    int seconds = 0;
+    for (const char* digit = text; *digit; ++digit) {
+        if (*digit < '0' || *digit > '9') return 0;
+        seconds = seconds * 10 + (*digit - '0');
+        if (seconds > kLongestSlideShow) return 0;
+    }
+    return seconds;
 }
 
 }  // namespace
@@ -43,18 +56,38 @@ bool IsPhotoFile(const char* path) {
 Arguments ReadArguments(const char* commandLine) {
     Arguments arguments;
     const char* path = commandLine ? commandLine : "";
-    if (IsOption(path, "--")) {
-        path += path[2] ? 3 : 2;
-    } else if (path[0] == '-') {
-        if (IsOption(path, "--help")) {
+    while (path[0] == '-') {
+        if (IsOption(path, "--")) {
+            path += path[2] ? 3 : 2;
+            break;
+        }
+        const size_t length = std::strcspn(path, " ");
+        const std::string option(path, length);
+        path += path[length] ? length + 1 : length;
+        if (option == "--help") {
             arguments.request = Request::Help;
-        } else if (IsOption(path, "--version")) {
+            return arguments;
+        }
+        if (option == "--version") {
             arguments.request = Request::Version;
+            return arguments;
+        }
+        if (option == "--shuffle") {
+            arguments.shuffle = true;
+        } else if (option == "--slideshow") {
+            arguments.slideShow = kSlideShowSeconds;
+        } else if (option.rfind("--slideshow=", 0) == 0) {
+            arguments.slideShow = Seconds(option.c_str() + std::strlen("--slideshow="));
+            if (arguments.slideShow == 0) {
+                arguments.request = Request::BadValue;
+                arguments.path = option.c_str();
+                return arguments;
+            }
         } else {
             arguments.request = Request::BadOption;
-            arguments.path = std::string(path, std::strcspn(path, " ")).c_str();
+            arguments.path = option.c_str();
+            return arguments;
         }
-        return arguments;
     }
     if (!*path) return arguments;
     arguments.path = AbsolutePath(path);

@@ -11,14 +11,21 @@ enum class Request {
     Help,       // --help
     Version,    // --version
     BadOption,  // path: the option that is not one of ours
+    BadValue,   // path: an option of ours with a value it does not take
 };
+
+// The longest slide-show interval an option may ask for: a day.
+constexpr int kLongestSlideShow = 24 * 60 * 60;
 
 struct Arguments {
     Request request = Request::None;
     cString path;
+    int slideShow = 0;     // --slideshow[=SECONDS]: the interval to start with; 0 none asked
+    bool shuffle = false;  // --shuffle
 };
 
-// Reads the whole command line. Options are only taken at its start; "--" ends them. The
+// Reads the whole command line. Options are only taken at its start, one blank after
+// each; "--" ends them. The
 // rest is one path, blanks included, made absolute (links kept): a photo when it names an
 // existing regular file whose name the photo list would take, else a folder.
 Arguments ReadArguments(const char* commandLine);
@@ -37,3 +44,5 @@ void PrintUsage();
 void PrintVersion();
 // Names the option that is not known on standard error, with a hint.
 void PrintBadOption(const char* option);
+// Names the option whose value is not one it takes on standard error.
+void PrintBadValue(const char* option);

@@ -6,6 +6,7 @@
 #include "viewer/Actions.h"
 #include "viewer/Application.h"
 #include "viewer/Navigation.h"
+#include "viewer/Shuffle.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ bool WindowDeActivate(cwWindow*) {
 bool WindowTimer(cwWindow*) {
     MainLog.Log(LOG_DEBUG, "WindowTimer");
     int effect = TimerEffect++;
-    return Next(effect);
+    return ShuffleSlideShow ? ShuffledNext(effect) : Next(effect);
 }
 
 bool ImageClick(cwImage*, int x, int y) {

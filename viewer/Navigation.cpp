@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "viewer/Navigation.h"
 
+#include <cstring>
+
 #include "foundation/ScanFolder.h"
 #include "viewer/Application.h"
 #include "viewer/NavigationAhead.h"
@@ -17,6 +19,13 @@ bool MovedBack = false;
 
 void AppendCopies(cList& target, cList& source) {
     for (int index = 0; index < source.GetCount(); ++index) target.Append(source.GetAt(index));
+}
+
+int IndexOfPhoto(const char* path) {
+    // A pass by increasing index: each step walks on from the one before.
+    for (int index = 0; index < PhotoList.GetCount(); ++index)
+        if (std::strcmp(PhotoList.GetAt(index).GetText(), path) == 0) return index;
+    return -1;
 }
 
 bool ScanPhotos(const char* folder) {
@@ -39,6 +48,7 @@ void LoadCurrent() {
     else
         MainImage.Picture.Load(path, width, height);
     MainWindow.SetTitle(path);
+    ShownPhoto = path;
 }
 
 }  // namespace

@@ -14,6 +14,9 @@ void AppendCopies(cList& target, cList& source);
 // platform's order. On success sets CurrentFolder and saves the settings; false, with
 // the list empty and nothing else changed, when the folder has no photo.
 bool ScanPhotos(const char* folder);
+// The position of path in PhotoList, or -1.
+int IndexOfPhoto(const char* path);
+
 // Loads the photo at CurrentIndex for the picture control's size and puts its path in
 // the main window's title; whether the photo could be decoded is not looked at.
 void LoadPhoto();

@@ -51,11 +51,10 @@ LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
 bool FindPhoto(const char* photo) {
     cString folder(GetModuleFolder(photo));
     if (!ScanPhotos(folder.GetText())) return false;
-    for (int index = 0; index < PhotoList.GetCount(); ++index) {
-        if (std::strcmp(PhotoList.GetAt(index).GetText(), photo) == 0) {
-            CurrentIndex = index;
-            return true;
-        }
+    int index = IndexOfPhoto(photo);
+    if (index >= 0) {
+        CurrentIndex = index;
+        return true;
     }
     // A name the folder scan passes over: shown after the folder's photos, as a chosen file is.
     PhotoList.Append(cString(photo));

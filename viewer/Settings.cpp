@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "foundation/ModulePaths.h"
 #include "settings/cXMLNode.h"
@@ -12,6 +13,10 @@ void SaveSettings() {
     cXMLNode config("Config");
     cXMLNode* photos = new cXMLNode("Photos");
     photos->SetAttribute("Folder", CurrentFolder);
+    // An attribute of its own, which a reader that does not know it passes over. A photo
+    // of another folder (a chosen file, the folder before a change) is not resumed.
+    if (!ShownPhoto.IsEmpty() && std::strcmp(GetModuleFolder(ShownPhoto.GetText()), CurrentFolder.GetText()) == 0)
+        photos->SetAttribute("Current", ShownPhoto);
     cXMLNode* slideShow = new cXMLNode("SlideShow");
     char timeOut[16];
     std::snprintf(timeOut, sizeof timeOut, "%d", SlideShowTimeOut);
@@ -25,6 +30,7 @@ bool ReadSettings(cString& folder) {
     cXMLNode* document = cXMLNode::Load(GetSettingsPath());
     if (!document) return false;
     folder = document->GetValue("Config/Photos.Folder");
+    ShownPhoto = document->GetValue("Config/Photos.Current");
     SlideShowTimeOut = std::atoi(document->GetValue("Config/SlideShow.TimeOut").GetText());
     delete document;
     return true;

@@ -14,7 +14,7 @@
 namespace {
 
 const char kHead[] =
-    "Usage: glimmerdeck [--] [FOLDER | PHOTO]\n"
+    "Usage: glimmerdeck [--slideshow[=SECONDS]] [--shuffle] [--] [FOLDER | PHOTO]\n"
     "       glimmerdeck --help | --version\n"
     "\n"
     "Shows the photos of a folder (.jpg, .bmp, .gif) full screen, one at a time.\n"
@@ -26,6 +26,10 @@ const char kHead[] =
     "             the folder. A viewer already running on this display shows it.\n"
     "  The rest of the command line is one path, blanks included.\n"
     "\n"
+    "  --slideshow[=SECONDS]  start the slide show, a photo every SECONDS (1 to\n"
+    "             86400, default 3); the interval is remembered\n"
+    "  --shuffle  the slide show visits the photos in a random order, each once\n"
+    "             per round; taps and keys keep the folder's order\n"
     "  --help     print this help and exit\n"
     "  --version  print the version and exit\n"
     "  --         end of options: a path starting with '-' follows\n"
@@ -86,6 +90,10 @@ void PrintUsage() {
 }
 
 void PrintVersion() { std::printf("glimmerdeck %s\n", GLIMMERDECK_VERSION); }
+
+void PrintBadValue(const char* option) {
+    std::fprintf(stderr, "glimmerdeck: '%s' wants a whole number of seconds from 1 to %d\n", option, kLongestSlideShow);
+}
 
 void PrintBadOption(const char* option) {
     std::fprintf(stderr, "glimmerdeck: unknown option '%s'\nTry 'glimmerdeck --help' for more information.\n", option);

@@ -54,8 +54,22 @@ void BuildMainWindow() {
 int RunMainWindow() {
     BuildMainWindow();
     MainWindow.Run();
+    // The photo on screen is kept for the next start; the steps to it were not saved.
+    SaveSettings();
     MainLog.Log(LOG_DEBUG, "Terminating");
     return 0;
+}
+
+// Starts at the photo that was on screen at the last exit when the list holds it still.
+void Resume() {
+    int index = ShownPhoto.IsEmpty() ? -1 : IndexOfPhoto(ShownPhoto.GetText());
+    CurrentIndex = index < 0 ? 0 : index;
+}
+
+// What the options ask of the slide show, over what the settings said.
+void ApplySlideShowOptions(const Arguments& arguments) {
+    if (arguments.slideShow > 0) SlideShowTimeOut = arguments.slideShow;
+    ShuffleSlideShow = arguments.shuffle;
 }
 
 // The folder to show when no photo was named: the remembered one, else the command
@@ -78,6 +92,7 @@ int WinMain(HINSTANCE, HINSTANCE, LPWSTR commandLine, int) {
         case Request::Help: PrintUsage(); return 0;
         case Request::Version: PrintVersion(); return 0;
         case Request::BadOption: PrintBadOption(arguments.path.GetText()); return 2;
+        case Request::BadValue: PrintBadValue(arguments.path.GetText()); return 2;
         default: break;
     }
 
@@ -94,10 +109,12 @@ int WinMain(HINSTANCE, HINSTANCE, LPWSTR commandLine, int) {
     if (arguments.request == Request::Photo) {
         cString remembered;
         ReadSettings(remembered);  // for the slide show's interval
+        ApplySlideShowOptions(arguments);
         if (FindPhoto(arguments.path.GetText())) return RunMainWindow();
     }
 
     cString folder = StartFolder(arguments);
+    ApplySlideShowOptions(arguments);
 
     if (!ScanPhotos(folder.GetText())) {
         cwCommonDialog dialog;
@@ -109,5 +126,6 @@ int WinMain(HINSTANCE, HINSTANCE, LPWSTR commandLine, int) {
         return 1;
     }
 
+    Resume();
     return RunMainWindow();
 }

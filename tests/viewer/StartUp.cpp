@@ -58,7 +58,7 @@ TEST_F(StartUp, FolderComesFromTheSettingsThenTheCommandLineThenTheProgramsFolde
         EXPECT_STREQ(c.shown.c_str(), CurrentFolder.GetText()) << what;
         ASSERT_GE(story.size(), 1u) << what;
         EXPECT_EQ(0u, story[0].rfind("start ", 0)) << what;
-        EXPECT_EQ(Document(c.shown, 0), ReadSettings()) << what;
+        EXPECT_EQ(Document(c.shown, 0, c.shown + "/" + story[0].substr(6)), ReadSettings()) << what;
     }
 }
 
@@ -85,7 +85,7 @@ TEST_F(StartUp, ChooserPicksTheFolderToShow) {
     EXPECT_EQ(0, Run(""));
     EXPECT_EQ((std::vector<std::string>{"chooser", "start a.jpg", "ExitClick"}), story);
     EXPECT_STREQ(album.c_str(), CurrentFolder.GetText());
-    EXPECT_EQ(Document(album, 0), ReadSettings());
+    EXPECT_EQ(Document(album, 0, album + "/a.jpg"), ReadSettings());
 }
 
 TEST_F(StartUp, ChosenFolderWithoutPhotosEndsWithAMessageAndOne) {
@@ -124,8 +124,8 @@ TEST_F(StartUp, SlideShowIntervalIsReadAndTheSettingsRewritten) {
         }
         Start("");
         EXPECT_EQ(c.interval, SlideShowTimeOut) << c.timeOut;
-        // Only the two settings are left, the interval as read.
-        EXPECT_EQ(Document(album, c.interval), ReadSettings()) << c.timeOut;
+        // Only the settings are left, the interval as read.
+        EXPECT_EQ(Document(album, c.interval, album + "/a.jpg"), ReadSettings()) << c.timeOut;
     }
 }
 

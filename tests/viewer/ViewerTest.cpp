@@ -82,7 +82,9 @@ void ViewerTest::Reset() {
     testing_hooks::ResetWindows();
     PhotoList.Clear();
     CurrentFolder = "";
+    ShownPhoto = "";
     CurrentIndex = 0;
+    ShuffleSlideShow = false;
     SlideShowTimeOut = 0;
     TimerEffect = 0;
     story.clear();
@@ -112,9 +114,10 @@ std::string ViewerTest::ReadSettings() const {
     return text.str();
 }
 
-std::string ViewerTest::Document(const std::string& folder, int timeOut) {
-    return "<Config>\n <Photos Folder=\"" + folder + "\" />\n <SlideShow TimeOut=\"" + std::to_string(timeOut) +
-           "\" />\n</Config>\n";
+std::string ViewerTest::Document(const std::string& folder, int timeOut, const std::string& photo) {
+    std::string current = photo.empty() ? "" : " Current=\"" + photo + "\"";
+    return "<Config>\n <Photos Folder=\"" + folder + "\"" + current + " />\n <SlideShow TimeOut=\"" +
+           std::to_string(timeOut) + "\" />\n</Config>\n";
 }
 
 uint64_t ViewerTest::Later(int milliseconds) {
