@@ -15,7 +15,15 @@ struct Player {
     DWORD start;    // the clock when the effect began
     int64_t due;    // milliseconds from start at which the current pause ends
     bool drawn;     // the target was written since the snapshot was taken
+    TransitionGiveWay giveWay;
+    void* context;
+    bool cut;       // the effect gave way before its last frame
 };
+
+bool GiveWay(Player& player) {
+    if (player.giveWay && player.giveWay(player.context)) player.cut = true;
+    return player.cut;
+}
 
 // Each pause ends when the effect's pauses so far add up to, counted from the start:
 // the copies and presenting them come out of the pause instead of adding to it, so the
@@ -27,9 +35,16 @@ void Pace(Player& player, int delay) {
     Sleep(static_cast<DWORD>(player.due > elapsed ? player.due - elapsed : 0));
 }
 
+// Read before the clean-up calls can change it; a failure is never reported as 0.
+DWORD CopyError() {
+    DWORD error = GetLastError();
+    return error == ERROR_SUCCESS ? ERROR_INVALID_HANDLE : error;
+}
+
 bool PlayStep(void* context, const TransitionStep& step) {
     auto* player = static_cast<Player*>(context);
     if (step.kind == TransitionStep::Pause) {
+        if (GiveWay(*player)) return false;
         Pace(*player, step.delay);
         return true;
     }
@@ -40,9 +55,7 @@ bool PlayStep(void* context, const TransitionStep& step) {
     HDC source = step.fromBackBuffer ? player->backBuffer : player->picture;
     if (BitBlt(player->target, step.x, step.y, step.width, step.height, source, step.xSource, step.ySource, SRCCOPY))
         return true;
-    // Read before the clean-up calls can change it; a failure is never reported as 0.
-    player->error = GetLastError();
-    if (player->error == ERROR_SUCCESS) player->error = ERROR_INVALID_HANDLE;
+    player->error = CopyError();
     return false;
 }
 
@@ -59,6 +72,13 @@ bool ReadsBackBuffer(int width, int height, int effect) {
     return reads;
 }
 
+// The final frame at once, shown before the caller goes on to what it gave way to.
+int ShowFinalFrame(HDC target, HDC picture, int width, int height) {
+    if (!BitBlt(target, 0, 0, width, height, picture, 0, 0, SRCCOPY)) return static_cast<int>(CopyError());
+    Sleep(0);
+    return 0;
+}
+
 }  // namespace
 
 bool PlanTransition(int width, int height, int effect, TransitionSink sink, void* context) {
@@ -70,8 +90,10 @@ bool PlanTransition(int width, int height, int effect, TransitionSink sink, void
     return out.Ok();
 }
 
-int PlayTransition(HDC target, HDC picture, int width, int height, int effect) {
-    Player player{target, picture, nullptr, ERROR_SUCCESS, GetTickCount(), 0, false};
+int PlayTransition(HDC target, HDC picture, int width, int height, int effect, TransitionGiveWay giveWay,
+                   void* context) {
+    Player player{target, picture, nullptr, ERROR_SUCCESS, GetTickCount(), 0, false, giveWay, context, false};
+    if (GiveWay(player)) return ShowFinalFrame(target, picture, width, height);
     // Only effects that move the old picture out need a copy of it; for the rest,
     // a full-screen snapshot would cost time and memory and change nothing shown.
     HBITMAP snapshot = nullptr;
@@ -88,5 +110,6 @@ int PlayTransition(HDC target, HDC picture, int width, int height, int effect) {
     if (previous) SelectObject(player.backBuffer, previous);
     if (player.backBuffer) DeleteDC(player.backBuffer);
     if (snapshot) DeleteObject(snapshot);
+    if (player.cut) return ShowFinalFrame(target, picture, width, height);
     return played ? 0 : static_cast<int>(player.error);
 }

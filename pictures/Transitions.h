@@ -22,7 +22,13 @@ typedef bool (*TransitionSink)(void* context, const TransitionStep& step);
 // area, ending with the full copy of the picture. False when the sink stopped it.
 bool PlanTransition(int width, int height, int effect, TransitionSink sink, void* context);
 
+// Asked before the effect starts and before each pause; true when something waits that
+// the effect gives way to.
+typedef bool (*TransitionGiveWay)(void* context);
+
 // Plays the effect from picture onto target with BitBlt copies and Sleep pauses.
 // 0 when every copy succeeded; otherwise the effect stops at the failed copy and
-// the platform's error code is returned.
-int PlayTransition(HDC target, HDC picture, int width, int height, int effect);
+// the platform's error code is returned. When giveWay says so, the effect jumps to its
+// final frame (the whole picture), shows it and returns.
+int PlayTransition(HDC target, HDC picture, int width, int height, int effect,
+                   TransitionGiveWay giveWay = nullptr, void* context = nullptr);

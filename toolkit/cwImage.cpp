@@ -23,7 +23,12 @@ int Cell(int position, int side) { return FloorDiv(position * kGridCells, std::m
 }  // namespace
 
 cwImage::cwImage()
-    : cwWindow("cwImage"), DownPosition(0), ClickHandler(nullptr), DragXHandler(nullptr), DragYHandler(nullptr) {}
+    : cwWindow("cwImage"),
+      DownPosition(0),
+      ClickHandler(nullptr),
+      DragXHandler(nullptr),
+      DragYHandler(nullptr),
+      GiveWayHandler(nullptr) {}
 
 void cwImage::Register() { ImageClass.Register(this); }
 
@@ -40,7 +45,11 @@ void cwImage::Show(int effect) {
     int width = GetWidth();
     int height = GetHeight();
     HDC rendering = Picture.Render(Handle, width, height);
-    PlayTransition(screen, rendering, width, height, effect);
+    auto giveWay = [](void* context) {
+        auto* image = static_cast<cwImage*>(context);
+        return image->GiveWayHandler(image);
+    };
+    PlayTransition(screen, rendering, width, height, effect, GiveWayHandler ? +giveWay : nullptr, this);
     ReleaseDC(Handle, screen);
     RedrawWindow(Handle, nullptr, nullptr, RDW_INVALIDATE);
 }
@@ -76,35 +85,42 @@ LRESULT cwImage::Paint(HWND hwnd) {
     return 0;
 }
 
-LRESULT cwImage::Gesture(HWND hwnd, WPARAM wParam, LPARAM lParam) {
-    Log(LOG_DEBUG, "Up %x", unsigned(lParam));
+cwImage::Gesture cwImage::Judge(DWORD down, DWORD up) {
     int width = GetWidth();
     int height = GetHeight();
-    int x = PenX(lParam);
-    int y = PenY(lParam);
-    int dx = Cell(x, width) - Cell(PenX(DownPosition), width);
-    int dy = Cell(y, height) - Cell(PenY(DownPosition), height);
+    int x = PenX(up);
+    int y = PenY(up);
+    int dx = Cell(x, width) - Cell(PenX(down), width);
+    int dy = Cell(y, height) - Cell(PenY(down), height);
     bool acrossX = std::abs(dx) > kTapCells;
     bool acrossY = std::abs(dy) > kTapCells;
+    if (DragXHandler && acrossX && !acrossY) return {Gesture::DragX, dx, x, y};
+    if (DragYHandler && !acrossX && acrossY) return {Gesture::DragY, dy, x, y};
+    return {acrossX || acrossY ? Gesture::Stray : Gesture::Tap, 0, x, y};
+}
 
-    if (DragXHandler && acrossX && !acrossY) {
-        Log(LOG_DEBUG, "DragX");
-        DragXHandler(this, dx);
-        return 0;
-    }
-    if (DragYHandler && !acrossX && acrossY) {
-        Log(LOG_DEBUG, "DragY");
-        DragYHandler(this, dy);
-        return 0;
-    }
-    if (ClickHandler && !acrossX && !acrossY) {
-        Log(LOG_DEBUG, "Click");
-        ClickHandler(this, x, y);
-        return 0;
+LRESULT cwImage::PenUp(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+    Log(LOG_DEBUG, "Up %x", unsigned(lParam));
+    Gesture gesture = Judge(DownPosition, DWORD(lParam));
+    switch (gesture.kind) {
+        case Gesture::DragX:
+            Log(LOG_DEBUG, "DragX");
+            DragXHandler(this, gesture.delta);
+            return 0;
+        case Gesture::DragY:
+            Log(LOG_DEBUG, "DragY");
+            DragYHandler(this, gesture.delta);
+            return 0;
+        case Gesture::Tap:
+            if (!ClickHandler) break;
+            Log(LOG_DEBUG, "Click");
+            ClickHandler(this, gesture.x, gesture.y);
+            return 0;
+        case Gesture::Stray: break;
     }
     // Diagonal movements, and drags nobody takes, count as a tap where the pen was lifted.
     Log(LOG_DEBUG, "DefaultClick");
-    if (ClickHandler && ClickHandler(this, x, y)) return 0;
+    if (ClickHandler && ClickHandler(this, gesture.x, gesture.y)) return 0;
     return ImageClass.Default(hwnd, WM_LBUTTONUP, wParam, lParam);
 }
 
@@ -122,7 +138,7 @@ LRESULT cwImage::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
             return ImageClass.Default(hwnd, message, wParam, lParam);
         case WM_LBUTTONUP:
             if (!image->IsEnabled()) return 0;
-            return image->Gesture(hwnd, wParam, lParam);
+            return image->PenUp(hwnd, wParam, lParam);
         default: return ImageClass.Default(hwnd, message, wParam, lParam);
     }
 }

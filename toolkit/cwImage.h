@@ -13,6 +13,18 @@ public:
     typedef bool (*TapHandler)(cwImage* image, int x, int y);
     // delta: cells of a ten by ten grid moved; positive means right or down.
     typedef bool (*DragHandler)(cwImage* image, int delta);
+    // Asked while a transition plays: true when input waits that it should give way to.
+    typedef bool (*QueryHandler)(cwImage* image);
+
+    // What a pen lifted at up after going down at down amounts to: a drag a handler
+    // takes (delta in cells), a tap, or any other movement, which counts as a tap where
+    // the pen was lifted when the click handler takes it.
+    struct Gesture {
+        enum Kind { DragX, DragY, Tap, Stray } kind;
+        int delta;
+        int x, y;
+    };
+    Gesture Judge(DWORD down, DWORD up);
 
     cwImage();
 
@@ -23,13 +35,15 @@ public:
     void Create(cwWindow* parent);
     using cwWindow::Show;
     // Shows the control if it is hidden, plays the transition effect from the screen to
-    // Picture's rendering, then invalidates the control for a normal paint.
+    // Picture's rendering, then invalidates the control for a normal paint. The effect
+    // jumps to its end when the give-way handler says so.
     void Show(int effect);
     void SetAutoRotate(bool on) { Picture.SetAutoRotate(on); }
     // Store the handler, empty or not, and make the control take the pen (SS_NOTIFY).
     void SetClickHandler(TapHandler handler);
     void SetDragXHandler(DragHandler handler);
     void SetDragYHandler(DragHandler handler);
+    void SetGiveWayHandler(QueryHandler handler) { GiveWayHandler = handler; }
 
     static LRESULT WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -40,9 +54,10 @@ public:
     TapHandler ClickHandler;
     DragHandler DragXHandler;
     DragHandler DragYHandler;
+    QueryHandler GiveWayHandler;
 
 private:
     void TakePen();
     LRESULT Paint(HWND hwnd);
-    LRESULT Gesture(HWND hwnd, WPARAM wParam, LPARAM lParam);
+    LRESULT PenUp(HWND hwnd, WPARAM wParam, LPARAM lParam);
 };

@@ -2,32 +2,39 @@
 // What the command line asks for: an option, a photo to open, or a folder to show.
 #pragma once
 
+#include <string>
+
 #include "foundation/cString.h"
 
 enum class Request {
     None,       // no argument: the remembered folder, else the program's
     Folder,     // path: a folder to show (the remembered one still wins)
     Photo,      // path: an existing photo, shown in its folder
-    Help,       // --help
-    Version,    // --version
+    Help,       // -h, --help
+    Version,    // -v, -V, --version
     BadOption,  // path: the option that is not one of ours
-    BadValue,   // path: an option of ours with a value it does not take
+    BadValue,   // path: the option whose value is not one it takes
+};
+
+// Whether photos are turned to the screen's orientation: as the environment says, always
+// when it differs, or never.
+enum class Turn { Default, Auto, Never };
+
+struct Arguments {
+    Request request = Request::None;
+    cString path;
+    Turn turn = Turn::Default;
+    int slideShow = 0;     // --slideshow[=SECONDS]: the interval to start with; 0 none asked
+    bool shuffle = false;  // --shuffle
 };
 
 // The longest slide-show interval an option may ask for: a day.
 constexpr int kLongestSlideShow = 24 * 60 * 60;
 
-struct Arguments {
-    Request request = Request::None;
-    cString path;
-    int slideShow = 0;     // --slideshow[=SECONDS]: the interval to start with; 0 none asked
-    bool shuffle = false;  // --shuffle
-};
-
-// Reads the whole command line. Options are only taken at its start, one blank after
-// each; "--" ends them. The
-// rest is one path, blanks included, made absolute (links kept): a photo when it names an
-// existing regular file whose name the photo list would take, else a folder.
+// Reads the whole command line. Options are only taken at its start, each up to a blank;
+// "--" ends them. The rest is one path, blanks included, made absolute (links kept): a
+// photo when it names an existing regular file whose name the photo list would take,
+// else a folder.
 Arguments ReadArguments(const char* commandLine);
 
 // path made absolute from the working folder without resolving links, "." and ".." taken
@@ -38,11 +45,13 @@ cString AbsolutePath(const char* path);
 // any case), which the viewer can show.
 bool IsPhotoFile(const char* path);
 
+// The help text, made from the help's tables (Help.h).
+std::string UsageText();
 // The help text on standard output.
 void PrintUsage();
 // The version line on standard output.
 void PrintVersion();
 // Names the option that is not known on standard error, with a hint.
 void PrintBadOption(const char* option);
-// Names the option whose value is not one it takes on standard error.
+// Names the option whose value is not one it takes on standard error, with a hint.
 void PrintBadValue(const char* option);

@@ -2,9 +2,12 @@
 #include "viewer/Handlers.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "viewer/Actions.h"
 #include "viewer/Application.h"
+#include "viewer/Help.h"
+#include "viewer/Keys.h"
 #include "viewer/Navigation.h"
 #include "viewer/Shuffle.h"
 
@@ -18,18 +21,25 @@ struct Zone {
     Band y;
     bool (*action)(int effect);
     int effect;
+    bool urgent;  // moves or ends the program: a transition gives way to it
+    HelpLine help;
 };
 
 // The first zone that holds decides, so the corners come before the edges.
 const Zone kZones[] = {
-    {Band::High, Band::Low, [](int) { return ExitClick(); }, 0},
-    {Band::Low, Band::Low, [](int) { return FolderClick(); }, 0},
-    {Band::High, Band::High, [](int) { return TimerClick(); }, 0},
-    {Band::Low, Band::High, [](int) { return FileClick(); }, 0},
-    {Band::Low, Band::Any, Prev, 40},
-    {Band::High, Band::Any, Next, 39},
-    {Band::Any, Band::Low, First, 42},
-    {Band::Any, Band::High, Last, 41},
+    {Band::High, Band::Low, [](int) { return ExitClick(); }, 0, true, {"top-right corner", "quit", ""}},
+    {Band::Low, Band::Low, [](int) { return FolderClick(); }, 0, false,
+     {"top-left corner", "choose another folder", "In the chooser: tap a folder to enter it, <<This Folder>> to pick it."}},
+    {Band::High, Band::High, [](int) { return TimerClick(); }, 0, false,
+     {"bottom-right corner", "slide show on or off (every 3 seconds)",
+      "Each new photo is brought on with one of 45 transition effects in turn."}},
+    {Band::Low, Band::High, [](int) { return FileClick(); }, 0, false,
+     {"bottom-left corner", "add one photo to the end of the list and stop the slide show",
+      "The photo, a JPEG, is chosen in the chooser; it is added also when the list holds it already."}},
+    {Band::Low, Band::Any, Prev, 40, true, {"left edge", "previous photo", "From the first photo, the last."}},
+    {Band::High, Band::Any, Next, 39, true, {"right edge", "next photo", "From the last photo, the first."}},
+    {Band::Any, Band::Low, First, 42, true, {"top edge", "first photo", ""}},
+    {Band::Any, Band::High, Last, 41, true, {"bottom edge", "last photo", ""}},
 };
 
 bool InBand(Band band, int position, int size, int edge) {
@@ -41,16 +51,57 @@ bool InBand(Band band, int position, int size, int edge) {
     return true;
 }
 
-}  // namespace
-
-bool WindowClick(cwWindow*, int x, int y) {
-    MainLog.Log(LOG_DEBUG, "WindowClick %dx%d", x, y);
+// The zone of a tap on the main window; null in the centre.
+const Zone* ZoneAt(int x, int y) {
     int width = MainWindow.GetWidth();
     int height = MainWindow.GetHeight();
     int edge = std::max(width, height) / 10;
     for (const Zone& zone : kZones)
-        if (InBand(zone.x, x, width, edge) && InBand(zone.y, y, height, edge)) return zone.action(zone.effect);
-    return true;
+        if (InBand(zone.x, x, width, edge) && InBand(zone.y, y, height, edge)) return &zone;
+    return nullptr;
+}
+
+// A pen lifted on the picture that is waiting, judged against the pen-down before it.
+bool UrgentPenWaiting(cwImage* image) {
+    HWND handle = image->GetHandle();
+    MSG up, down;
+    if (!PeekMessageW(&up, handle, WM_LBUTTONUP, WM_LBUTTONUP, PM_NOREMOVE) || up.message != WM_LBUTTONUP)
+        return false;
+    DWORD downAt = image->DownPosition;
+    if (PeekMessageW(&down, handle, WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_NOREMOVE) &&
+        down.message == WM_LBUTTONDOWN && down.time <= up.time)
+        downAt = DWORD(down.lParam);
+    cwImage::Gesture gesture = image->Judge(downAt, DWORD(up.lParam));
+    if (gesture.kind == cwImage::Gesture::DragX || gesture.kind == cwImage::Gesture::DragY) return true;
+    const Zone* zone = ZoneAt(gesture.x, gesture.y);
+    return zone && zone->urgent;
+}
+
+}  // namespace
+
+bool WindowClick(cwWindow*, int x, int y) {
+    MainLog.Log(LOG_DEBUG, "WindowClick %dx%d", x, y);
+    const Zone* zone = ZoneAt(x, y);
+    return zone ? zone->action(zone->effect) : true;
+}
+
+bool ImageGiveWay(cwImage* image) {
+    MSG message;
+    if (PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE)) return true;
+    // Only the first key is seen; one that does nothing holds the rest back.
+    if (PeekMessageW(&message, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE) && KeyActs(int(message.wParam)))
+        return true;
+    if (PeekMessageW(&message, nullptr, WM_MOUSEWHEEL, WM_MOUSEWHEEL, PM_NOREMOVE) &&
+        std::abs(GET_WHEEL_DELTA_WPARAM(message.wParam)) >= WHEEL_DELTA)
+        return true;
+    return UrgentPenWaiting(image);
+}
+
+std::vector<HelpLine> ZoneHelp() {
+    std::vector<HelpLine> lines;
+    for (const Zone& zone : kZones) lines.push_back(zone.help);
+    lines.push_back({"centre", "nothing", ""});
+    return lines;
 }
 
 bool WindowDestroy(cwWindow*) {

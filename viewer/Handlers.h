@@ -27,3 +27,6 @@ bool ImageClick(cwImage* image, int x, int y);
 bool ImageDragX(cwImage* image, int delta);
 // A drag downwards shows the first photo, upwards the last one.
 bool ImageDragY(cwImage* image, int delta);
+// True when a key, a turn of the wheel, a tap or drag that moves to another photo or
+// ends the program, or the end of the program waits: a transition then gives way.
+bool ImageGiveWay(cwImage* image);

@@ -9,16 +9,20 @@ struct KeyBinding {
     const char* name;     // as the help text names the key
     bool (*action)(int);  // a navigation (taking the effect) or an action
     int effect;
+    const char* meaning;  // what the help says it does; keys that mean the same share a line
 };
 
 // The keys in the order the help text lists them; a key not here does nothing.
 std::span<const KeyBinding> KeyBindings();
+// The key does something (moves, or ends the program).
+bool KeyActs(int key);
 
 struct WheelBinding {
     int direction;  // the sign of the wheel's steps: 1 away from the user, -1 towards
     const char* name;
     bool (*action)(int);
     int effect;
+    const char* meaning;
 };
 
 std::span<const WheelBinding> WheelBindings();

@@ -21,14 +21,15 @@ namespace {
 const char kProgramName[] = "Glimmerdeck";
 
 // Turning photos to the screen's orientation suits a handheld; a desktop monitor does
-// not turn, so GLIMMERDECK_AUTOROTATE=0 turns it off.
-bool AutoRotateWanted() {
+// not turn, so --turn=never or GLIMMERDECK_AUTOROTATE=0 turns it off.
+bool AutoRotateWanted(Turn turn) {
+    if (turn != Turn::Default) return turn == Turn::Auto;
     const char* setting = std::getenv("GLIMMERDECK_AUTOROTATE");
     return !setting || std::strcmp(setting, "0") != 0;
 }
 
 // The main window with the picture control that fills it, showing the first photo.
-void BuildMainWindow() {
+void BuildMainWindow(Turn turn) {
     MainWindow.Create(kProgramName);
     MainWindow.SetKeyDownHandler(WindowKeyDown);
     MainWindow.SetMouseWheelHandler(WindowWheel);
@@ -40,10 +41,11 @@ void BuildMainWindow() {
 
     MainImage.Create(&MainWindow);
     MainWindow.AddChild(&MainImage);
-    MainImage.SetAutoRotate(AutoRotateWanted());
+    MainImage.SetAutoRotate(AutoRotateWanted(turn));
     MainImage.SetClickHandler(ImageClick);
     MainImage.SetDragYHandler(ImageDragY);
     MainImage.SetDragXHandler(ImageDragX);
+    MainImage.SetGiveWayHandler(ImageGiveWay);
     AcceptHandedPhotos();
     // The control has no size yet: the photo is decoded for the screen and painted
     // fitted once the window is full screen.
@@ -51,8 +53,8 @@ void BuildMainWindow() {
 }
 
 // Shows the photo at CurrentIndex in the main window until the program ends.
-int RunMainWindow() {
-    BuildMainWindow();
+int RunMainWindow(Turn turn) {
+    BuildMainWindow(turn);
     MainWindow.Run();
     // The photo on screen is kept for the next start; the steps to it were not saved.
     SaveSettings();
@@ -110,7 +112,7 @@ int WinMain(HINSTANCE, HINSTANCE, LPWSTR commandLine, int) {
         cString remembered;
         ReadSettings(remembered);  // for the slide show's interval
         ApplySlideShowOptions(arguments);
-        if (FindPhoto(arguments.path.GetText())) return RunMainWindow();
+        if (FindPhoto(arguments.path.GetText())) return RunMainWindow(arguments.turn);
     }
 
     cString folder = StartFolder(arguments);
@@ -127,5 +129,5 @@ int WinMain(HINSTANCE, HINSTANCE, LPWSTR commandLine, int) {
     }
 
     Resume();
-    return RunMainWindow();
+    return RunMainWindow(arguments.turn);
 }

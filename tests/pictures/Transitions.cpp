@@ -292,6 +292,29 @@ TEST_F(TransitionTest, TheTargetEndsWithTheWholePicture) {
     }
 }
 
+// Giving way before the start or at the n-th pause: no more pauses, the whole picture at once.
+TEST_F(TransitionTest, GivingWayJumpsToTheWholePicture) {
+    Surface picture(60, 50, 0x00FF00);
+    for (int effect : {1, 39, 44}) {
+        for (int asked : {1, 4}) {
+            SCOPED_TRACE(testing::Message() << effect << " gives way at question " << asked);
+            Surface target(60, 50, 0xFF0000);
+            struct Questions {
+                int asked = 0, yesAt;
+            } questions{0, asked};
+            auto giveWay = [](void* context) {
+                auto* q = static_cast<Questions*>(context);
+                return ++q->asked >= q->yesAt;
+            };
+            uint64_t start = testing_hooks::VirtualTime();
+            EXPECT_EQ(PlayTransition(target.dc, picture.dc, 60, 50, effect, giveWay, &questions), 0);
+            EXPECT_EQ(questions.asked, asked);
+            EXPECT_LE(testing_hooks::VirtualTime() - start, static_cast<uint64_t>(80 * (asked - 1)));
+            for (uint32_t p : ReadDC(target.dc, 60, 50)) ASSERT_EQ(p, 0x00FF00u);
+        }
+    }
+}
+
 TEST_F(TransitionTest, AFailedCopyEndsTheEffectWithTheError) {
     Surface target(60, 50, 0xFF0000);
     HDC gone = CreateCompatibleDC(nullptr);

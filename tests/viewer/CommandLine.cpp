@@ -75,8 +75,18 @@ TEST_F(CommandLine, ArgumentTable) {
         {"folder.jpg", Request::Folder, t + "/folder.jpg"},
         {"\"album\"", Request::Folder, t + "/\"album\""},  // quotes are part of the path
         {"--help", Request::Help, ""},
+        {"-h", Request::Help, ""},
         {"--version", Request::Version, ""},
+        {"-v", Request::Version, ""},
+        {"-V", Request::Version, ""},
         {"--help me", Request::Help, ""},
+        {"--turn=never -h", Request::Help, ""},  // options in a row
+        {"--turn=never album", Request::Folder, album},
+        {"--turn=sideways album", Request::BadValue, "--turn=sideways"},
+        {"--turn album", Request::BadValue, "--turn"},
+        {"--help=x", Request::BadValue, "--help=x"},
+        {"-hv", Request::BadOption, "-hv"},
+        {"-H", Request::BadOption, "-H"},
         {"-x", Request::BadOption, "-x"},
         {"-x album", Request::BadOption, "-x"},
         {"--helpme", Request::BadOption, "--helpme"},
@@ -136,10 +146,13 @@ TEST_F(CommandLine, OptionsAnswerAndEndWithoutTouchingAnything) {
         std::string out;  // a line of what standard output gets
         std::string err;  // what standard error gets
     } cases[] = {
-        {"--help", 0, "Usage: glimmerdeck [--slideshow[=SECONDS]] [--shuffle] [--] [FOLDER | PHOTO]", ""},
-        {"--help", 0, "  Right, Down, Space, Page Down", ""},
-        {"--help", 0, "  GLIMMERDECK_SCREEN=WxH", ""},
+        {"--help", 0, "Usage: glimmerdeck [OPTION]... [--] [FOLDER | PHOTO]", ""},
+        {"-h", 0, "  Right, Down, Space, Page Down", ""},
+        {"--help", 0, "  bottom-left corner", ""},
         {"--version", 0, "glimmerdeck ", ""},
+        {"-V", 0, "glimmerdeck ", ""},
+        {"--turn=upright", 2, "",
+         "glimmerdeck: the option '--turn=upright' takes no such value\nTry 'glimmerdeck --help' for more information.\n"},
         {"-x", 2, "", "glimmerdeck: unknown option '-x'\nTry 'glimmerdeck --help' for more information.\n"},
     };
     WriteSettings(album, "5");

@@ -116,7 +116,7 @@ TEST_F(SlideShow, OptionWithAValueItDoesNotTakeChangesNothing) {
         Reset();
         std::string option = "--slideshow=" + value;
         EXPECT_EQ(2, Run(option + " " + album)) << option;
-        EXPECT_NE(std::string::npos, errors.find("glimmerdeck: '--slideshow="));
+        EXPECT_NE(std::string::npos, errors.find("glimmerdeck: the option '--slideshow="));
         EXPECT_FALSE(IsWindow(MainWindow.GetHandle())) << option;
         EXPECT_EQ(settings, ReadSettings()) << option;
     }

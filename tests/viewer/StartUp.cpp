@@ -137,24 +137,34 @@ TEST_F(StartUp, FolderWithMarkupCharactersSurvivesTheSettingsFile) {
     EXPECT_STREQ(album.c_str(), CurrentFolder.GetText());
 }
 
-TEST_F(StartUp, PhotosTurnToTheScreenUnlessAutoRotateIsOff) {
+TEST_F(StartUp, PhotosTurnToTheScreenUnlessTurnedOff) {
     std::string album = Folder("album", {{"wide.jpg", 0xC02020}});  // landscape, the screen portrait
     struct Case {
-        const char* setting;  // null: unset
+        const char* setting;  // GLIMMERDECK_AUTOROTATE; null: unset
+        const char* option;   // before the folder
         bool turned;
-    } cases[] = {{nullptr, true}, {"1", true}, {"0", false}};
+    } cases[] = {
+        {nullptr, "", true},
+        {"1", "", true},
+        {"0", "", false},
+        {nullptr, "--turn=never ", false},
+        {nullptr, "--turn=auto ", true},
+        {"0", "--turn=auto ", true},  // the option wins over the environment
+        {"1", "--turn=never ", false},
+    };
     for (const Case& c : cases) {
+        std::string label = std::string(c.setting ? c.setting : "unset") + " " + c.option;
         Reset();
         if (c.setting) {
             setenv("GLIMMERDECK_AUTOROTATE", c.setting, 1);
         } else {
             unsetenv("GLIMMERDECK_AUTOROTATE");
         }
-        Start(album);
+        Start(c.option + album);
         // Turned, the photo fills the screen; as it is, black bands lie above and below.
         uint32_t top = testing_hooks::ScreenPixel(testing_hooks::ScreenWidth() / 2, 10);
-        EXPECT_EQ(c.turned, SameColour(0xC02020, top)) << (c.setting ? c.setting : "unset") << std::hex << " " << top;
-        EXPECT_EQ(!c.turned, top == 0) << (c.setting ? c.setting : "unset");
+        EXPECT_EQ(c.turned, SameColour(0xC02020, top)) << label << std::hex << " " << top;
+        EXPECT_EQ(!c.turned, top == 0) << label;
     }
     unsetenv("GLIMMERDECK_AUTOROTATE");
 }
