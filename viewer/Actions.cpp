@@ -27,8 +27,10 @@ bool FolderClick() {
     if (chosen.IsEmpty()) return true;
     cList backup;
     AppendCopies(backup, PhotoList);
+    const int listed = ListedPhotos;
     if (ScanPhotos(chosen.GetText())) return First(0);
     AppendCopies(PhotoList, backup);
+    ListedPhotos = listed;
     return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include "foundation/ScanFolder.h"
 #include "viewer/Application.h"
+#include "viewer/FolderWatch.h"
 #include "viewer/NavigationAhead.h"
 #include "viewer/Settings.h"
 
@@ -28,12 +29,20 @@ int IndexOfPhoto(const char* path) {
     return -1;
 }
 
+int ListedPhotos = 0;
+
+void ListPhotos(const char* folder, cList& list) {
+    for (const char* suffix : kPhotoSuffixes) AppendCopies(list, ScanFolder(folder, suffix, true, false));
+}
+
 bool ScanPhotos(const char* folder) {
     PhotoList.Clear();
-    for (const char* suffix : kPhotoSuffixes) AppendCopies(PhotoList, ScanFolder(folder, suffix, true, false));
+    ListPhotos(folder, PhotoList);
+    ListedPhotos = PhotoList.GetCount();
     if (PhotoList.GetCount() == 0) return false;
     CurrentFolder = folder;
     SaveSettings();
+    WatchFolder();
     return true;
 }
 
@@ -71,6 +80,7 @@ bool ShowPhoto(int effect) {
 
 bool First(int effect) {
     MainLog.Log(LOG_DEBUG, "First");
+    FollowOverdue();
     MovedBack = false;
     CurrentIndex = 0;
     return ShowPhoto(effect);
@@ -78,6 +88,7 @@ bool First(int effect) {
 
 bool Last(int effect) {
     MainLog.Log(LOG_DEBUG, "Last");
+    FollowOverdue();
     MovedBack = true;
     CurrentIndex = PhotoList.GetCount() - 1;
     return ShowPhoto(effect);
@@ -85,6 +96,7 @@ bool Last(int effect) {
 
 bool Prev(int effect) {
     MainLog.Log(LOG_DEBUG, "Prev");
+    FollowOverdue();
     MovedBack = true;
     CurrentIndex = CurrentIndex - 1 < 0 ? PhotoList.GetCount() - 1 : CurrentIndex - 1;
     return ShowPhoto(effect);
@@ -92,6 +104,7 @@ bool Prev(int effect) {
 
 bool Next(int effect) {
     MainLog.Log(LOG_DEBUG, "Next");
+    FollowOverdue();
     MovedBack = false;
     CurrentIndex = CurrentIndex + 1 >= PhotoList.GetCount() ? 0 : CurrentIndex + 1;
     return ShowPhoto(effect);

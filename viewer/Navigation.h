@@ -10,6 +10,13 @@ extern const char* const kPhotoSuffixes[3];
 // Appends a copy of every text of source to target, in order.
 void AppendCopies(cList& target, cList& source);
 
+// How many photos at the head of PhotoList come from the folder scan; the photos added by
+// hand follow them.
+extern int ListedPhotos;
+
+// Fills list with folder's photos as ScanPhotos takes them.
+void ListPhotos(const char* folder, cList& list);
+
 // Refills PhotoList from folder: JPEG, then BMP, then GIF files, each group in the
 // platform's order. On success sets CurrentFolder and saves the settings; false, with
 // the list empty and nothing else changed, when the folder has no photo.

@@ -32,9 +32,11 @@ bool ShowHandedPhoto(const cString& photo) {
     cList backup;
     AppendCopies(backup, PhotoList);
     int index = CurrentIndex;
+    const int listed = ListedPhotos;
     if (!FindPhoto(photo.GetText())) {
         AppendCopies(PhotoList, backup);
         CurrentIndex = index;
+        ListedPhotos = listed;
         return false;
     }
     return ShowPhoto(0);

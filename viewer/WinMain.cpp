@@ -10,6 +10,7 @@
 #include "toolkit/cwCommonDialog.h"
 #include "viewer/Application.h"
 #include "viewer/Arguments.h"
+#include "viewer/FolderWatch.h"
 #include "viewer/Handlers.h"
 #include "viewer/Navigation.h"
 #include "viewer/OpenPhoto.h"
@@ -55,7 +56,9 @@ void BuildMainWindow(Turn turn) {
 // Shows the photo at CurrentIndex in the main window until the program ends.
 int RunMainWindow(Turn turn) {
     BuildMainWindow(turn);
+    WatchFolder();
     MainWindow.Run();
+    StopWatching();
     // The photo on screen is kept for the next start; the steps to it were not saved.
     SaveSettings();
     MainLog.Log(LOG_DEBUG, "Terminating");

@@ -2,6 +2,7 @@
 // The message queue and the loop: posted messages and input in order, then WM_PAINT
 // (parents before children), then due WM_TIMERs. Waits in the backend when idle.
 #include "gdi/Screen.h"
+#include "kernel/FolderWatch.h"
 #include "kernel/InstanceChannel.h"
 #include "platform/idle.h"
 #include "platform/kernel.h"
@@ -65,6 +66,7 @@ int TakeReady(MSG* msg, HWND filterHandle, UINT low, UINT high, bool remove) {
     Window* filter = nullptr;
     if (filterHandle && !(filter = Find(filterHandle))) return -1;
     PumpBackend();
+    platform::PostWaitingChanges();
     if (filterHandle && !(filter = Find(filterHandle))) return -1;
 
     for (auto it = s.queue.begin(); it != s.queue.end(); ++it) {

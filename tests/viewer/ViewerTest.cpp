@@ -13,6 +13,7 @@
 #include "pictures/ImageFiles.h"
 #include "platform/winmain.h"
 #include "viewer/Application.h"
+#include "viewer/FolderWatch.h"
 
 namespace {
 
@@ -79,6 +80,7 @@ void ViewerTest::SetUp() {
 }
 
 void ViewerTest::Reset() {
+    StopWatching();
     testing_hooks::ResetWindows();
     PhotoList.Clear();
     CurrentFolder = "";
@@ -92,6 +94,7 @@ void ViewerTest::Reset() {
 }
 
 void ViewerTest::TearDown() {
+    StopWatching();
     testing_hooks::SetExecutablePath(nullptr);
     testing_hooks::ResetWindows();
 }
