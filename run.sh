@@ -10,7 +10,8 @@ cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DGLIMMERDECK_BE
 # Only the program, its modules and the samples: a first start need not wait for the tests.
 cmake --build build-release -j"$(nproc)" --target glimmerdeck samples
 
-if [ $# -eq 0 ]; then
+# The samples only for a first start: later, without a folder, the remembered one is shown.
+if [ $# -eq 0 ] && ! grep -qs 'Folder="[^"]' build-release/bin/glimmerdeck.cfg; then
   set -- "$(pwd)/build-release/samples"
 fi
 exec build-release/bin/glimmerdeck "$@"

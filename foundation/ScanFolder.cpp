@@ -17,7 +17,8 @@ namespace {
 using Identity = std::pair<uint64_t, uint64_t>;
 
 struct ScanRequest {
-    const char* suffix;
+    // Null: folders only. Otherwise a null-terminated list of endings, any of which selects.
+    const char* const* suffixes;
     bool fullPaths;
     bool recursive;
     // Folders whose listing has started, so a link back to an ancestor (or to any folder
@@ -44,6 +45,12 @@ bool MatchableWide(const char* suffix) {
     return true;
 }
 
+bool AllMatchableWide(const char* const* suffixes) {
+    for (; *suffixes; ++suffixes)
+        if (!MatchableWide(*suffixes)) return false;
+    return true;
+}
+
 // Whether name, longer than suffix, ends with it without regard to ASCII letter case.
 bool WideEndsWith(const WCHAR* name, size_t nameLength, const char* suffix, size_t suffixLength) {
     const WCHAR* tail = name + (nameLength - suffixLength);
@@ -54,6 +61,24 @@ bool WideEndsWith(const WCHAR* name, size_t nameLength, const char* suffix, size
             return false;
     }
     return true;
+}
+
+// Whether a name longer than every suffix could end with one of them.
+bool WideEndsWithAny(const WCHAR* name, size_t nameLength, const char* const* suffixes) {
+    for (; *suffixes; ++suffixes) {
+        const size_t suffixLength = std::strlen(*suffixes);
+        if (nameLength <= suffixLength || WideEndsWith(name, nameLength, *suffixes, suffixLength)) return true;
+    }
+    return false;
+}
+
+bool EndsWithAny(const std::string& name, const char* const* suffixes) {
+    for (; *suffixes; ++suffixes) {
+        const size_t suffixLength = std::strlen(*suffixes);
+        if (name.size() >= suffixLength && _stricmp(name.c_str() + (name.size() - suffixLength), *suffixes) == 0)
+            return true;
+    }
+    return false;
 }
 
 size_t WideLength(const WCHAR* text) {
@@ -74,18 +99,15 @@ void ScanOne(const char* folder, ScanRequest& request, cList& result) {
 
     cList subFolders;
     std::vector<Identity> subFolderIds;
-    cString suffix(request.suffix);
-    size_t suffixLength = request.suffix ? std::strlen(request.suffix) : 0;
-    bool wideMatch = request.suffix && MatchableWide(request.suffix);
+    bool wideMatch = request.suffixes && AllMatchableWide(request.suffixes);
     std::string listed;
     do {
         bool isFolder = IsFolder(data);
         // A large folder holds mostly entries another suffix selects: those are passed
         // over before any conversion. A name no longer than the suffix takes the full test.
-        if (wideMatch && !(request.recursive && isFolder)) {
-            size_t length = WideLength(data.cFileName);
-            if (length > suffixLength && !WideEndsWith(data.cFileName, length, request.suffix, suffixLength)) continue;
-        }
+        if (wideMatch && !(request.recursive && isFolder) &&
+            !WideEndsWithAny(data.cFileName, WideLength(data.cFileName), request.suffixes))
+            continue;
         const char* name = WideToNarrow(data.cFileName);
         if (std::strcmp(name, ".") == 0) {
             request.visited.insert(IdentityOf(data));
@@ -101,10 +123,9 @@ void ScanOne(const char* folder, ScanRequest& request, cList& result) {
         if (request.recursive && isFolder) {
             subFolders.AppendFrom(listed.c_str());
             subFolderIds.push_back(IdentityOf(data));
-        } else if (!request.suffix) {
+        } else if (!request.suffixes) {
             if (isFolder) result.AppendFrom(listed.c_str());
-        } else if (listed.size() >= suffixLength &&
-                   _stricmp(listed.c_str() + (listed.size() - suffixLength), suffix.GetText()) == 0) {
+        } else if (EndsWithAny(listed, request.suffixes)) {
             result.AppendFrom(listed.c_str());
         }
     } while (FindNextFileW(find, &data));
@@ -125,10 +146,15 @@ void ScanOne(const char* folder, ScanRequest& request, cList& result) {
 
 }  // namespace
 
-cList& ScanFolder(const char* folder, const char* suffix, bool fullPaths, bool recursive) {
+cList& ScanFolderForAny(const char* folder, const char* const* suffixes, bool fullPaths, bool recursive) {
     static cList result;
     result.Clear();
-    ScanRequest request{suffix, fullPaths, recursive, {}};
+    ScanRequest request{suffixes, fullPaths, recursive, {}};
     ScanOne(folder ? folder : "", request, result);
     return result;
+}
+
+cList& ScanFolder(const char* folder, const char* suffix, bool fullPaths, bool recursive) {
+    const char* const one[2] = {suffix, nullptr};
+    return ScanFolderForAny(folder, suffix ? one : nullptr, fullPaths, recursive);
 }

@@ -4,6 +4,7 @@
 // reads are there, with the same scaler StretchBlt uses.
 #include "pictures/PreparedPhoto.h"
 
+#include "foundation/PhotoNames.h"
 #include "pictures/Fitting.h"
 #include "pictures/JpegDecode.h"
 #include "pictures/QuarterTurn.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-const char* const kJpegSuffix = ".JPG";
 // Output rows scaled together.
 const int kOutputRows = 48;
 // The largest picture decoded whole to be turned: a handheld's photos, never a 12 MP
@@ -229,8 +229,7 @@ bool StampFile(const char* path, FileStamp& stamp) {
 
 bool PreparePhoto(const char* path, int width, int height, bool autoRotate, const std::atomic<bool>* stop,
                   PreparedPhoto& out) {
-    const size_t length = std::strlen(path);
-    if (length < 4 || _stricmp(path + length - 4, kJpegSuffix) != 0 || width <= 0 || height <= 0) return false;
+    if (!IsJpegName(path) || width <= 0 || height <= 0) return false;
     out = PreparedPhoto{};
     out.path = path;
     out.width = width;

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "pictures/cImage.h"
 
+#include "pictures/MemoryDC.h"
+
 #include "foundation/Convert.h"
+#include "foundation/PhotoNames.h"
 #include "platform/imgdecmp.h"
 
 #include <climits>
@@ -26,7 +29,6 @@ DWORD ReadFromMemory(LPSTR buffer, DWORD capacity, LPARAM) {
     return n;
 }
 
-const char* const kJpegSuffix = ".JPG";
 const int kDecoderBufferSize = 10240;
 const UINT kErrorBox = MB_OK | MB_ICONERROR | MB_TOPMOST;
 
@@ -50,15 +52,7 @@ cImage::~cImage() {
     DeleteRendering();
 }
 
-void cImage::DeleteRendering() {
-    if (!RenderDC) return;
-    SelectObject(RenderDC, RenderPreviousBitmap);
-    DeleteObject(RenderBitmap);
-    DeleteDC(RenderDC);
-    RenderDC = nullptr;
-    RenderBitmap = nullptr;
-    RenderPreviousBitmap = nullptr;
-}
+void cImage::DeleteRendering() { FreeMemoryDC(RenderDC, RenderBitmap, RenderPreviousBitmap); }
 
 void cImage::Release() {
     // The rendering goes first, so that the picture's block is the last one freed:
@@ -93,8 +87,7 @@ bool cImage::Load(const char* path, int targetWidth, int targetHeight) {
     Log(LOG_TRACE, "Loading Image %s", path);
     Release();
 
-    size_t length = std::strlen(path);
-    if (length >= 4 && _stricmp(path + length - 4, kJpegSuffix) == 0) return LoadJpeg(path, targetWidth, targetHeight);
+    if (IsJpegName(path)) return LoadJpeg(path, targetWidth, targetHeight);
 
     HANDLE file = CreateFileW(NarrowToWide(path), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE || !file) return false;
@@ -114,12 +107,20 @@ bool cImage::Load(const char* path, int targetWidth, int targetHeight) {
     if (!ReadFile(file, data, size, &read, nullptr)) read = 0;
     CloseHandle(file);
 
-    bool result = LoadFromMemory(data, static_cast<int>(read));
+    // Newer formats are decoded for the target, as a JPEG is: fitted into a square of
+    // its longer side, so a turn to the screen still finds enough pixels.
+    int maxSide = 1000;
+    if (IsDecodedForTarget(path)) {
+        if (targetWidth <= 0) targetWidth = GetSystemMetrics(SM_CXSCREEN);
+        if (targetHeight <= 0) targetHeight = GetSystemMetrics(SM_CYSCREEN);
+        maxSide = targetWidth > targetHeight ? targetWidth : targetHeight;
+    }
+    bool result = LoadFromMemory(data, static_cast<int>(read), maxSide);
     std::free(data);
     return result;
 }
 
-bool cImage::LoadFromMemory(const BYTE* data, int size) {
+bool cImage::LoadFromMemory(const BYTE* data, int size, int maxSide) {
     Release();
     MemoryReader.Data = data;
     MemoryReader.Size = size;
@@ -137,8 +138,8 @@ bool cImage::LoadFromMemory(const BYTE* data, int size) {
     request.lParam = 0;
     request.hdc = nullptr;
     request.iScale = 100;
-    request.iMaxWidth = 1000;
-    request.iMaxHeight = 1000;
+    request.iMaxWidth = maxSide;
+    request.iMaxHeight = maxSide;
     request.pfnGetData = ReadFromMemory;
     request.pfnImageProgress = nullptr;
     request.crTransparentOverride = CLR_INVALID;

@@ -57,7 +57,8 @@ private:
     // The quarter turn itself; false when the picture stayed as it was.
     bool Turn(bool clockwise);
     bool LoadJpeg(const char* path, int targetWidth, int targetHeight);
-    bool LoadFromMemory(const BYTE* data, int size);
+    // The decoder module's picture is shrunk to fit maxSide x maxSide.
+    bool LoadFromMemory(const BYTE* data, int size, int maxSide);
     void DeleteRendering();
     // Draws the prepared fitting into the rendering when it is the one width x height needs.
     bool DrawPrepared(int width, int height, const RECT& place);

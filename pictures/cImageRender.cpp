@@ -4,6 +4,7 @@
 
 #include "pictures/DibHeader.h"
 #include "pictures/Fitting.h"
+#include "pictures/MemoryDC.h"
 #include "pictures/QuarterTurn.h"
 
 namespace {
@@ -111,15 +112,7 @@ HDC cImage::Render(HWND window, int width, int height) {
     }
 
     HDC hdc = GetDC(window);
-    RenderDC = CreateCompatibleDC(hdc);
-    RenderBitmap = CreateCompatibleBitmap(hdc, width, height);
-    RenderPreviousBitmap = RenderDC && RenderBitmap ? SelectObject(RenderDC, RenderBitmap) : nullptr;
-    if (!RenderPreviousBitmap) {
-        // No half-made cache: whatever was created goes again.
-        if (RenderBitmap) DeleteObject(RenderBitmap);
-        if (RenderDC) DeleteDC(RenderDC);
-        RenderDC = nullptr;
-        RenderBitmap = nullptr;
+    if (!MakeMemoryDC(hdc, width, height, RenderDC, RenderBitmap, RenderPreviousBitmap)) {
         ReleaseDC(window, hdc);
         return nullptr;
     }

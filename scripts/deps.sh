@@ -9,6 +9,10 @@ GLIMMERDECK_PACKAGES=(
   # Fallback fonts the text tests draw from: Devanagari, CJK, colour emoji (DejaVu has the rest).
   fonts-lohit-deva fonts-wqy-microhei fonts-noto-color-emoji
   libjpeg62-turbo-dev libgif-dev libpng-dev libexif-dev
+  # The other photo formats' decoders and the colour engine.
+  libspng-dev libwebp-dev libheif-dev libtiff-dev libjxl-dev liblcms2-dev
+  # The format tests make their fixtures with each format's own tools.
+  imagemagick webp libheif-examples libjxl-tools
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 # End-to-end tests on a real (virtual) X display.
@@ -23,7 +27,7 @@ GLIMMERDECK_PACKAGE_PACKAGES=(dpkg-dev file lintian python3-debian appstream des
 # Fuzz targets: Clang with libFuzzer and the sanitizers' run-time libraries.
 GLIMMERDECK_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 # Benchmark references (djpeg, ImageMagick, feh) and the start-up comparison's display and tools.
-GLIMMERDECK_BENCH_PACKAGES=(libjpeg-turbo-progs imagemagick xvfb openbox feh nsxiv x11-utils libx11-dev libxext-dev libxtst-dev)
+GLIMMERDECK_BENCH_PACKAGES=(libjpeg-turbo-progs imagemagick webp libheif-examples libjxl-tools libtiff-tools xvfb openbox feh nsxiv x11-utils libx11-dev libxext-dev libxtst-dev)
 
 ensure_packages() {
   local missing=()

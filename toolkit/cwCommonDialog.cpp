@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "toolkit/cwCommonDialog.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -28,7 +29,33 @@ bool JoinPath(char* target, const char* folder, const char* name) {
     return true;
 }
 
+// Names starting with a dot are the system's and programs' own (.cache, .git): not photos.
+bool IsHidden(const cString& name) { return name.GetText()[0] == '.'; }
+
+void MoveHighlight(cwCommonDialog& dialog, int rows) {
+    cwCoolList& list = dialog.List;
+    bool none = list.Selected < 0 || list.Selected >= list.Items.GetCount();
+    list.Highlight(none ? list.Top : list.Selected + rows);
+}
+
+int Page(cwCommonDialog& dialog) { return std::max(1, dialog.List.VisibleRows()); }
+
+const ChooserKey kChooserKeys[] = {
+    {VK_UP, "Up", [](cwCommonDialog& d) { MoveHighlight(d, -1); }, "highlight the row above"},
+    {VK_DOWN, "Down", [](cwCommonDialog& d) { MoveHighlight(d, 1); }, "highlight the row below"},
+    {VK_PRIOR, "Page Up", [](cwCommonDialog& d) { MoveHighlight(d, -Page(d)); }, "a screen up"},
+    {VK_NEXT, "Page Down", [](cwCommonDialog& d) { MoveHighlight(d, Page(d)); }, "a screen down"},
+    {VK_HOME, "Home", [](cwCommonDialog& d) { d.List.Highlight(0); }, "the first row"},
+    {VK_END, "End", [](cwCommonDialog& d) { d.List.Highlight(d.List.Items.GetCount() - 1); }, "the last row"},
+    {VK_RETURN, "Enter", [](cwCommonDialog& d) { d.List.OpenHighlighted(); }, "open the highlighted row, as a tap"},
+    {VK_BACK, "BackSpace", [](cwCommonDialog& d) { d.GoUp(); }, "the folder above"},
+    {VK_ESCAPE, "Escape", [](cwCommonDialog& d) { d.End(); }, "leave without a choice, as Cancel"},
+    {'Q', "q", [](cwCommonDialog& d) { d.End(); }, "leave without a choice, as Cancel"},
+};
+
 }  // namespace
+
+std::span<const ChooserKey> ChooserKeys() { return kChooserKeys; }
 
 cwCommonDialog::cwCommonDialog() : cwWindow("cwWindow"), Window("cwWindow") { Result[0] = '\0'; }
 
@@ -49,6 +76,7 @@ void cwCommonDialog::Open(const char* title) {
     Window.SetActivateHandler(DialogActivate);
     Window.SetResizeHandler(DialogResize);
     Window.SetMouseWheelHandler(DialogScroll);
+    Window.SetKeyDownHandler(DialogKey);
     Window.SetTitle(title);
     Window.SetOwner(this);
 
@@ -94,11 +122,11 @@ void cwCommonDialog::FillList() {
     Entries.Clear();
     const cString folderMark(kFolderMarkText);
     for (auto* cell = ScanFolder(BrowseFolder, nullptr, false, false).Head; cell; cell = cell->Next) {
-        Entries.Append(cell->Value + folderMark);
+        if (!IsHidden(cell->Value)) Entries.Append(cell->Value + folderMark);
     }
     if (Suffix) {
         for (auto* cell = ScanFolder(BrowseFolder, Suffix, false, false).Head; cell; cell = cell->Next) {
-            Entries.Append(cell->Value);
+            if (!IsHidden(cell->Value)) Entries.Append(cell->Value);
         }
     }
     List.Clear();
@@ -142,9 +170,30 @@ bool cwCommonDialog::ListSelect(cwCoolList* list) {
 }
 
 bool cwCommonDialog::CancelClick(cwButton* button) {
-    cwCommonDialog* dialog = Of(button);
-    dialog->Result[0] = '\0';
-    DestroyWindow(dialog->Window.GetHandle());
+    Of(button)->End();
+    return true;
+}
+
+void cwCommonDialog::End() {
+    Result[0] = '\0';
+    DestroyWindow(Window.GetHandle());
+}
+
+void cwCommonDialog::GoUp() {
+    char row[sizeof kGoUp];
+    std::memcpy(row, kGoUp, sizeof kGoUp);
+    Pick(row);
+    FillList();
+}
+
+bool cwCommonDialog::DialogKey(cwWindow* window, int key) {
+    cwCommonDialog* dialog = Of(window);
+    dialog->Log(LOG_DEBUG, "Key %d", key);
+    for (const ChooserKey& row : kChooserKeys)
+        if (row.key == key) {
+            row.act(*dialog);
+            break;
+        }
     return true;
 }
 

@@ -3,11 +3,25 @@
 // taps and picks a folder or a file.
 #pragma once
 
+#include <span>
+
 #include "foundation/cList.h"
 #include "toolkit/cwButton.h"
 #include "toolkit/cwCoolList.h"
 #include "toolkit/cwLabel.h"
 #include "toolkit/cwWindow.h"
+
+class cwCommonDialog;
+
+struct ChooserKey {
+    int key;           // virtual-key code
+    const char* name;  // as the help names the key
+    void (*act)(cwCommonDialog& dialog);
+    const char* meaning;  // what the help says it does; keys that mean the same share a line
+};
+
+// The chooser's keys, in the order the help lists them.
+std::span<const ChooserKey> ChooserKeys();
 
 class cwCommonDialog : public cwWindow {
 public:
@@ -36,6 +50,8 @@ public:
     static bool DialogResize(cwWindow* window, int width, int height);
     static bool DialogScroll(cwWindow* window, int steps);
     static bool DialogActivate(cwWindow* window);
+    // The keys of ChooserKeys; any other key is handled by doing nothing.
+    static bool DialogKey(cwWindow* window, int key);
 
     cwWindow Window;
     cwCoolList List;
@@ -54,4 +70,10 @@ private:
     static cwCommonDialog* Of(cwWindow* window) { return static_cast<cwCommonDialog*>(window->GetOwner()); }
     // Acts on a tapped row: true when it set Result, false when the dialog goes on.
     bool Pick(char* row);
+
+public:
+    // Ends the dialog with Result: "" when cancelled.
+    void End();
+    // Browses the folder above.
+    void GoUp();
 };

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "foundation/Convert.h"
+#include "pictures/MemoryDC.h"
 #include "toolkit/BoundedText.h"
 #include "toolkit/ControlClass.h"
 #include "toolkit/Metrics.h"
@@ -85,6 +86,30 @@ void cwCoolList::ScrollBy(int rows) {
     RedrawWindow(GetHandle(), nullptr, nullptr, kRedrawNow);
 }
 
+void cwCoolList::Highlight(int index) {
+    int count = Items.GetCount();
+    if (count == 0) return;
+    Selected = std::clamp(index, 0, count - 1);
+    NeedsRender = true;
+    int visible = std::max(1, VisibleRows());
+    int move = Selected < Top ? Selected - Top : Selected >= Top + visible ? Selected - Top - visible + 1 : 0;
+    ScrollBy(move);
+}
+
+bool cwCoolList::OpenHighlighted() {
+    if (Selected < 0 || Selected >= Items.GetCount()) return false;
+    DownRow = -1;
+    return Choose(GetHandle());
+}
+
+bool cwCoolList::Choose(HWND hwnd) {
+    InvalidateRect(hwnd, nullptr, FALSE);
+    NeedsRender = true;
+    Log(LOG_TRACE, "Message:Click");
+    // The handler may destroy this window's parent: nothing is touched after it took the tap.
+    return SelectHandler && SelectHandler(this);
+}
+
 void cwCoolList::SetSelectHandler(SelectFunction handler) { SelectHandler = handler; }
 
 int cwCoolList::VisibleRows() { return GetHeight() / RowHeight(); }
@@ -154,13 +179,7 @@ void cwCoolList::RenderBand(Span span) {
 }
 
 void cwCoolList::ReleaseSurface() {
-    if (!MemoryDC) return;
-    SelectObject(MemoryDC, PreviousBitmap);
-    DeleteObject(ListBitmap);
-    DeleteDC(MemoryDC);
-    MemoryDC = nullptr;
-    ListBitmap = nullptr;
-    PreviousBitmap = nullptr;
+    FreeMemoryDC(MemoryDC, ListBitmap, PreviousBitmap);
     BandRows = 0;
 }
 
@@ -221,11 +240,7 @@ LRESULT cwCoolList::Release(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         Selected = Top + row;
         if (Selected < 0 || Selected >= Items.GetCount()) return 0;
         DownRow = -1;
-        InvalidateRect(hwnd, nullptr, FALSE);
-        NeedsRender = true;
-        Log(LOG_TRACE, "Message:Click");
-        // The handler may destroy this window's parent: nothing is touched after it took the tap.
-        if (SelectHandler && SelectHandler(this)) return 0;
+        if (Choose(hwnd)) return 0;
     }
     int visible = VisibleRows();
     int threeQuarters = 3 * visible / 4;

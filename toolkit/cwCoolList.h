@@ -33,6 +33,13 @@ public:
     // Scrolls by rows (positive: later items come into view), clamped to the items; the
     // move is animated by the next paint.
     void ScrollBy(int rows);
+    // Highlights item index (clamped to the items) as a tap selects it, without the
+    // handler, and scrolls it into view.
+    void Highlight(int index);
+    // Acts on the highlighted item as a tap on it does; false when none is highlighted.
+    bool OpenHighlighted();
+    // The number of whole rows the control shows.
+    int VisibleRows();
     // handler runs when a tap selects a row; true means handled.
     void SetSelectHandler(SelectFunction handler);
     // Draws the rows the next paint can show (the visible rows and the pending move) into
@@ -57,13 +64,14 @@ public:
     int BandRows = 0;
 
 private:
+    // Frames the selected row and calls SelectHandler: what a tap on a valid row does.
+    bool Choose(HWND hwnd);
     // A span of the full list's pixel rows, from top (included) to bottom (excluded).
     struct Span {
         int top;
         int bottom;
     };
 
-    int VisibleRows();
     // move limited so that Top stays between 0 and the larger of 0 and count - visible.
     int Clamped(int move);
     // What a scroll of move pixels from from shows, cut to at most a screen and two pages.

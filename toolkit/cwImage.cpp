@@ -9,12 +9,15 @@
 
 namespace {
 
-ControlClass ImageClass{u"STATIC", u"ZK_Image", cwImage::WindowProc, false, nullptr};
+// Double taps toggle the zoom.
+ControlClass ImageClass{u"STATIC", u"ZK_Image", cwImage::WindowProc, false, nullptr, CS_DBLCLKS};
 
 // The gesture grid is ten cells across and ten down.
 constexpr int kGridCells = 10;
 // More cells than this along one axis make a drag.
 constexpr int kTapCells = 2;
+// While zoomed, a pen that moved more pixels than this panned, whatever the cells say.
+constexpr int kPanSlop = 8;
 
 // The grid cell of a position along a side. Rounds down, so a pen lifted beyond the
 // left or top edge lands in a negative cell; a side of no length counts as one pixel.
@@ -28,7 +31,22 @@ cwImage::cwImage()
       ClickHandler(nullptr),
       DragXHandler(nullptr),
       DragYHandler(nullptr),
-      GiveWayHandler(nullptr) {}
+      GiveWayHandler(nullptr),
+      DoubleClickHandler(nullptr),
+      ZoomDC(nullptr),
+      ZoomBitmap(nullptr),
+      ZoomPrevious(nullptr),
+      ZoomStale(true),
+      ZoomQuick(false),
+      ZoomPicture(nullptr),
+      PenZoomed(false),
+      PenDouble(false),
+      PenPinched(false),
+      PenLastX(0),
+      PenLastY(0),
+      PinchDistance(0),
+      PinchX(0),
+      PinchY(0) {}
 
 void cwImage::Register() { ImageClass.Register(this); }
 
@@ -41,6 +59,7 @@ void cwImage::Create(cwWindow* parent) {
 void cwImage::Show(int effect) {
     if (!IsVisible()) cwWindow::Show();
     Log(LOG_TRACE, "Show %d", effect);
+    ZoomFit();
     HDC screen = GetDCEx(Handle, nullptr, DCX_CACHE);
     int width = GetWidth();
     int height = GetHeight();
@@ -71,13 +90,20 @@ void cwImage::SetDragYHandler(DragHandler handler) {
     TakePen();
 }
 
+void cwImage::SetDoubleClickHandler(TapHandler handler) {
+    DoubleClickHandler = handler;
+    TakePen();
+}
+
 LRESULT cwImage::Paint(HWND hwnd) {
     if (!GetUpdateRect(hwnd, nullptr, FALSE) || !IsVisible()) return 0;
     Log(LOG_TRACE, "Message:Paint");
     PAINTSTRUCT paint;
     HDC target = BeginPaint(hwnd, &paint);
     const RECT& r = paint.rcPaint;
-    HDC rendering = Picture.Render(Handle, GetWidth(), GetHeight());
+    // A picture loaded while zoomed is shown fitted.
+    if (View.Zoomed() && ZoomPicture != Picture.Bitmap) ZoomFit();
+    HDC rendering = View.Zoomed() ? ZoomRender() : Picture.Render(Handle, GetWidth(), GetHeight());
     Log(LOG_TRACE, "Paint %d %d %d %d", int(r.left), int(r.top), int(r.right), int(r.bottom));
     // Only the update rectangle is copied.
     BitBlt(target, r.left, r.top, r.right - r.left, r.bottom - r.top, rendering, r.left, r.top, SRCCOPY);
@@ -102,6 +128,18 @@ cwImage::Gesture cwImage::Judge(DWORD down, DWORD up) {
 LRESULT cwImage::PenUp(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     Log(LOG_DEBUG, "Up %x", unsigned(lParam));
     Gesture gesture = Judge(DownPosition, DWORD(lParam));
+    // Two fingers made a pinch, not a tap; a pen that moved the zoomed photo panned it.
+    if (PenPinched) return 0;
+    bool moved = std::abs(gesture.x - PenX(DownPosition)) > kPanSlop || std::abs(gesture.y - PenY(DownPosition)) > kPanSlop;
+    bool tap = gesture.kind == Gesture::Tap;
+    if (PenZoomed && (!tap || moved)) {
+        Log(LOG_DEBUG, "Pan");
+        return 0;
+    }
+    if (PenDouble && tap && DoubleClickHandler) {
+        Log(LOG_DEBUG, "DoubleClick");
+        if (DoubleClickHandler(this, gesture.x, gesture.y)) return 0;
+    }
     switch (gesture.kind) {
         case Gesture::DragX:
             Log(LOG_DEBUG, "DragX");
@@ -124,21 +162,45 @@ LRESULT cwImage::PenUp(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     return ImageClass.Default(hwnd, WM_LBUTTONUP, wParam, lParam);
 }
 
+LRESULT cwImage::PenDown(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    DownPosition = DWORD(lParam);
+    Log(LOG_TRACE, "Down %x", unsigned(lParam));
+    PenDouble = message == WM_LBUTTONDBLCLK;
+    PenZoomed = View.Zoomed();
+    PenPinched = false;
+    PenLastX = PenX(lParam);
+    PenLastY = PenY(lParam);
+    return ImageClass.Default(hwnd, WM_LBUTTONDOWN, wParam, lParam);
+}
+
 LRESULT cwImage::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     cwImage* image = BoundObject<cwImage>(hwnd);
     if (!image) return ImageClass.Default(hwnd, message, wParam, lParam);
     switch (message) {
         case WM_PAINT: return image->Paint(hwnd);
-        case WM_SIZE: InvalidateRect(hwnd, nullptr, FALSE); return 0;
+        case WM_SIZE:
+            image->ZoomFit();
+            InvalidateRect(hwnd, nullptr, FALSE);
+            return 0;
         case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
             // A disabled control swallows the pen and keeps its last pen-down.
             if (!image->IsEnabled()) return 0;
-            image->DownPosition = DWORD(lParam);
-            image->Log(LOG_TRACE, "Down %x", unsigned(lParam));
-            return ImageClass.Default(hwnd, message, wParam, lParam);
+            return image->PenDown(hwnd, message, wParam, lParam);
         case WM_LBUTTONUP:
             if (!image->IsEnabled()) return 0;
             return image->PenUp(hwnd, wParam, lParam);
+        case WM_MOUSEMOVE:
+            if (!image->IsEnabled()) return 0;
+            return image->PenMove(lParam);
+        case WM_GESTURE:
+            if (!image->IsEnabled()) return 0;
+            return image->TwoFingers(wParam, lParam);
+        case WM_TIMER:
+            if (wParam != kSharpenTimer) return ImageClass.Default(hwnd, message, wParam, lParam);
+            KillTimer(hwnd, kSharpenTimer);
+            if (image->IsZoomed()) image->Redraw(false);
+            return 0;
         default: return ImageClass.Default(hwnd, message, wParam, lParam);
     }
 }

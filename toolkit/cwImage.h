@@ -5,6 +5,7 @@
 #pragma once
 
 #include "pictures/cImage.h"
+#include "toolkit/ZoomView.h"
 #include "toolkit/cwWindow.h"
 
 class cwImage : public cwWindow {
@@ -27,6 +28,7 @@ public:
     Gesture Judge(DWORD down, DWORD up);
 
     cwImage();
+    ~cwImage();
 
     // Clones the system class once per process.
     void Register();
@@ -44,6 +46,22 @@ public:
     void SetDragXHandler(DragHandler handler);
     void SetDragYHandler(DragHandler handler);
     void SetGiveWayHandler(QueryHandler handler) { GiveWayHandler = handler; }
+    // A second tap soon after the first at the same place; false from the handler lets it
+    // count as a plain tap.
+    void SetDoubleClickHandler(TapHandler handler);
+
+    // Zoom. The control shows Picture fitted until asked otherwise; Show(effect) and a new
+    // size go back to fitted. While zoomed a drag of the pen pans instead of being a
+    // drag, and two fingers pinch and pan. Points are in control pixels.
+    bool IsZoomed() { return View.Zoomed(); }
+    void ZoomFit();
+    // Fitted becomes 1:1 centred on x, y; zoomed becomes fitted.
+    void ZoomToggle(int x, int y);
+    void ZoomBy(double factor, int x, int y);
+    // 1:1 about the centre.
+    void ZoomOneToOne();
+    // Moves the photo by dx, dy pixels, as a finger would.
+    void ZoomPan(int dx, int dy);
 
     static LRESULT WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -55,9 +73,44 @@ public:
     DragHandler DragXHandler;
     DragHandler DragYHandler;
     QueryHandler GiveWayHandler;
+    TapHandler DoubleClickHandler;
+    // The part of the photo shown, in the photo's own pixels.
+    ZoomView View;
 
 private:
+    // Redraws with care this long after the last frame of a gesture.
+    static constexpr UINT_PTR kSharpenTimer = 1;
+    static constexpr UINT kSharpenMs = 100;
+
     void TakePen();
     LRESULT Paint(HWND hwnd);
+    LRESULT PenDown(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT PenUp(HWND hwnd, WPARAM wParam, LPARAM lParam);
+    LRESULT PenMove(LPARAM lParam);
+    LRESULT TwoFingers(WPARAM wParam, LPARAM lParam);
+    // Starts zooming from fitted: the view takes the picture and the control's size.
+    void BeginZoom();
+    // Draws the zoomed view again at the next paint: quick (nearest pixels) while the
+    // fingers move, with care once they rest.
+    void Redraw(bool quick);
+    HDC ZoomRender();
+    void DropZoomRendering();
+
+    HDC ZoomDC;
+    HBITMAP ZoomBitmap;
+    HGDIOBJ ZoomPrevious;
+    bool ZoomStale;
+    bool ZoomQuick;
+    // The picture the view was made for: another one means the view is stale.
+    HBITMAP ZoomPicture;
+    // The pen since its last down: whether it came down zoomed, as a double tap, or
+    // turned into a two-finger gesture, and where it was last.
+    bool PenZoomed;
+    bool PenDouble;
+    bool PenPinched;
+    int PenLastX;
+    int PenLastY;
+    int PinchDistance;
+    int PinchX;
+    int PinchY;
 };

@@ -14,7 +14,8 @@ cwWindow::cwWindow(const char* className)
       MouseWheelHandler(nullptr),
       ResizeHandler(nullptr),
       ClickHandler(nullptr),
-      TimerHandler(nullptr) {}
+      TimerHandler(nullptr),
+      ControlWheelHandler(nullptr) {}
 
 void cwWindow::Enable() {
     Log(LOG_TRACE, "Enabled");

@@ -14,6 +14,8 @@ public:
     typedef bool (*WheelHandler)(cwWindow* window, int steps);
     typedef bool (*SizeHandler)(cwWindow* window, int width, int height);
     typedef bool (*PointHandler)(cwWindow* window, int x, int y);
+    // steps of the wheel turned with Ctrl held; x, y: the pointer in client coordinates.
+    typedef bool (*PointedWheelHandler)(cwWindow* window, int steps, int x, int y);
 
     // className names the most derived class in the trace log.
     explicit cwWindow(const char* className = "cwWindow");
@@ -53,6 +55,7 @@ public:
     void SetDeactivateHandler(EventHandler handler) { DeactivateHandler = handler; }
     void SetKeyDownHandler(KeyHandler handler) { KeyDownHandler = handler; }
     void SetMouseWheelHandler(WheelHandler handler) { MouseWheelHandler = handler; }
+    void SetControlWheelHandler(PointedWheelHandler handler) { ControlWheelHandler = handler; }
     void SetResizeHandler(SizeHandler handler) { ResizeHandler = handler; }
     void SetClickHandler(PointHandler handler) { ClickHandler = handler; }
     // Non-null handler: (re)starts timer 1 with a period of seconds; null: stops it.
@@ -86,6 +89,8 @@ public:
     SizeHandler ResizeHandler;
     PointHandler ClickHandler;
     EventHandler TimerHandler;
+    // The wheel with Ctrl held; when empty, it counts as the plain wheel.
+    PointedWheelHandler ControlWheelHandler;
 };
 
 // The object bound to a window through its user data; null when none is.

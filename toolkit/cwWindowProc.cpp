@@ -65,9 +65,15 @@ Outcome OnPenUp(cwWindow* window, HWND, WPARAM, LPARAM lParam) {
     return Call(window, window->ClickHandler, PenX(lParam), PenY(lParam));
 }
 
-Outcome OnMouseWheel(cwWindow* window, HWND, WPARAM wParam, LPARAM) {
+Outcome OnMouseWheel(cwWindow* window, HWND hwnd, WPARAM wParam, LPARAM lParam) {
     int steps = int16_t(HIWORD(wParam)) / WHEEL_DELTA;
     window->Log(LOG_DEBUG, "Message:MouseWheel %d", steps);
+    if ((LOWORD(wParam) & MK_CONTROL) && window->ControlWheelHandler) {
+        // The pointer comes in screen coordinates.
+        POINT at{int16_t(LOWORD(lParam)), int16_t(HIWORD(lParam))};
+        ScreenToClient(hwnd, &at);
+        return Call(window, window->ControlWheelHandler, steps, int(at.x), int(at.y));
+    }
     return Call(window, window->MouseWheelHandler, steps);
 }
 

@@ -4,6 +4,7 @@
 // Defined together so they are constructed in this order and destroyed in reverse.
 cList PhotoList;
 cString CurrentFolder;
+cString StartArgument;
 cString ShownPhoto;
 cwWindow MainWindow("cwWindow");
 cwImage MainImage;

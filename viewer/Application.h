@@ -12,6 +12,9 @@
 extern cList PhotoList;
 // The folder whose photos are listed; saved as the settings' folder.
 extern cString CurrentFolder;
+// The folder or photo this start was given ("" for none), saved so that the next start
+// can tell a new argument from the same one given again.
+extern cString StartArgument;
 // The photo last put on screen, kept in the settings so that a restart resumes there;
 // at start-up the one remembered from the last run.
 extern cString ShownPhoto;

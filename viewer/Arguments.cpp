@@ -6,10 +6,10 @@
 #include <string>
 
 #include "foundation/Convert.h"
+#include "foundation/PhotoNames.h"
 #include "platform/windows.h"
 #include "viewer/Actions.h"
 #include "viewer/Help.h"
-#include "viewer/Navigation.h"
 
 namespace {
 
@@ -119,10 +119,7 @@ cString AbsolutePath(const char* path) {
 }
 
 bool IsPhotoFile(const char* path) {
-    cString name(path);
-    bool photoName = false;
-    for (const char* ending : kPhotoSuffixes) photoName = photoName || name.EndsWith(ending, true);
-    if (!photoName) return false;
+    if (!IsPhotoName(path)) return false;
     // Opens regular files only: a folder, FIFO or device with a photo's name is none.
     HANDLE file = CreateFileW(NarrowToWide(path), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);

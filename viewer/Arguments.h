@@ -41,8 +41,8 @@ Arguments ReadArguments(const char* commandLine);
 // out; path itself when that fails. The empty text stays empty.
 cString AbsolutePath(const char* path);
 
-// Whether path names an existing regular file with a photo's name (.jpg, .bmp, .gif in
-// any case), which the viewer can show.
+// Whether path names an existing regular file with a photo's name (any ending of the
+// photo names' table, in any case), which the viewer can show.
 bool IsPhotoFile(const char* path);
 
 // The help text, made from the help's tables (Help.h).

@@ -2,6 +2,7 @@
 #include "viewer/Handlers.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "viewer/Actions.h"
@@ -68,9 +69,10 @@ bool UrgentPenWaiting(cwImage* image) {
     if (!PeekMessageW(&up, handle, WM_LBUTTONUP, WM_LBUTTONUP, PM_NOREMOVE) || up.message != WM_LBUTTONUP)
         return false;
     DWORD downAt = image->DownPosition;
-    if (PeekMessageW(&down, handle, WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_NOREMOVE) &&
-        down.message == WM_LBUTTONDOWN && down.time <= up.time)
-        downAt = DWORD(down.lParam);
+    // The second tap of a double tap comes down as a double click.
+    for (UINT kind : {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK})
+        if (PeekMessageW(&down, handle, kind, kind, PM_NOREMOVE) && down.message == kind && down.time <= up.time)
+            downAt = DWORD(down.lParam);
     cwImage::Gesture gesture = image->Judge(downAt, DWORD(up.lParam));
     if (gesture.kind == cwImage::Gesture::DragX || gesture.kind == cwImage::Gesture::DragY) return true;
     const Zone* zone = ZoneAt(gesture.x, gesture.y);
@@ -82,7 +84,10 @@ bool UrgentPenWaiting(cwImage* image) {
 bool WindowClick(cwWindow*, int x, int y) {
     MainLog.Log(LOG_DEBUG, "WindowClick %dx%d", x, y);
     const Zone* zone = ZoneAt(x, y);
-    return zone ? zone->action(zone->effect) : true;
+    if (!zone) return true;
+    // A tap on an edge leaves the zoom as well as doing what the edge does.
+    MainImage.ZoomFit();
+    return zone->action(zone->effect);
 }
 
 bool ImageGiveWay(cwImage* image) {
@@ -100,7 +105,7 @@ bool ImageGiveWay(cwImage* image) {
 std::vector<HelpLine> ZoneHelp() {
     std::vector<HelpLine> lines;
     for (const Zone& zone : kZones) lines.push_back(zone.help);
-    lines.push_back({"centre", "nothing", ""});
+    lines.push_back({"centre", "nothing; a double tap zooms to 1:1 there, or back to fitted", ""});
     return lines;
 }
 
@@ -141,6 +146,20 @@ bool WindowTimer(cwWindow*) {
 bool ImageClick(cwImage*, int x, int y) {
     MainLog.Log(LOG_DEBUG, "ImageClick %dx%d", x, y);
     WindowClick(&MainWindow, x, y);
+    return true;
+}
+
+bool ImageDoubleClick(cwImage*, int x, int y) {
+    MainLog.Log(LOG_DEBUG, "ImageDoubleClick %dx%d", x, y);
+    // On the edges the second tap is a tap like the first.
+    if (ZoneAt(x, y)) return false;
+    MainImage.ZoomToggle(x, y);
+    return true;
+}
+
+bool WindowControlWheel(cwWindow*, int steps, int x, int y) {
+    MainLog.Log(LOG_DEBUG, "WindowControlWheel %d %dx%d", steps, x, y);
+    MainImage.ZoomBy(std::pow(kZoomStep, steps), x, y);
     return true;
 }
 

@@ -23,6 +23,12 @@ bool WindowDeActivate(cwWindow* window);
 bool WindowTimer(cwWindow* window);
 
 bool ImageClick(cwImage* image, int x, int y);
+// A double tap in the centre toggles between fitted and 1:1 there; on an edge band it
+// is a plain tap.
+bool ImageDoubleClick(cwImage* image, int x, int y);
+// The wheel with Ctrl held zooms about the pointer, a step of kZoomStep per notch.
+bool WindowControlWheel(cwWindow* window, int steps, int x, int y);
+const double kZoomStep = 1.25;
 // A drag to the left shows the next photo, to the right the previous one.
 bool ImageDragX(cwImage* image, int delta);
 // A drag downwards shows the first photo, upwards the last one.

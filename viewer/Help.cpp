@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "viewer/Help.h"
 
+#include "toolkit/cwCommonDialog.h"
+
 namespace {
 
 // The picture control decides between a tap and a drag; these rows say what a drag does.
@@ -9,6 +11,21 @@ const HelpLine kDrags[] = {
     {"to the right", "previous photo", ""},
     {"downwards", "first photo", ""},
     {"upwards", "last photo", ""},
+};
+
+// How to look closer: gestures, the mouse and what ends a zoom. Its keys are in the key table.
+const HelpLine kZoom[] = {
+    {"double tap", "1:1 at the tap, or back to fitted",
+     "In the centre of the screen: the photo's own pixels, centred on the tap (twice the fitted size when "
+     "the photo is smaller than the screen). Taps on the edges keep their meaning."},
+    {"two fingers", "pinch to zoom about their midpoint, move together to pan", ""},
+    {"drag while zoomed", "pans the photo; it stops at the photo's edges",
+     "With a mouse: a drag with the left button held."},
+    {"Ctrl+wheel", "zoom in or out about the pointer", "The wheel alone still moves between photos."},
+    {"arrows while zoomed", "pan an eighth of the screen",
+     "Left and Right move between photos again once the photo is fitted."},
+    {"any move to another photo", "fits the photo again",
+     "So do a tap on an edge, a turn of the screen and a new window size."},
 };
 
 // Every variable the program reads; the package check holds the manual page to this.
@@ -48,6 +65,12 @@ const HelpLine kEnvironment[] = {
      "Each display has its own viewer: the display also chooses the single-instance channel's folder."},
 };
 
+std::vector<HelpLine> ChooserHelp() {
+    std::vector<HelpLine> lines;
+    AddHelp(lines, ChooserKeys());
+    return lines;
+}
+
 }  // namespace
 
 std::vector<HelpSection> HelpSections() {
@@ -56,6 +79,8 @@ std::vector<HelpSection> HelpSections() {
         {"zones", "Taps on the screen's edges (bands a tenth of its longer side wide)", ZoneHelp()},
         {"drags", "Drags across the photo", {std::begin(kDrags), std::end(kDrags)}},
         {"keys", "Keys and the wheel", KeyHelp()},
+        {"zoom", "Zoom and pan", {std::begin(kZoom), std::end(kZoom)}},
+        {"chooser", "Keys in the chooser", ChooserHelp()},
         {"environment", "Environment", {std::begin(kEnvironment), std::end(kEnvironment)}},
     };
 }

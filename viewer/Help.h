@@ -3,6 +3,7 @@
 // lives beside what it describes; --help, the manual page and the README are made from it.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,19 @@ struct HelpSection {
     const char* title;  // --help's heading
     std::vector<HelpLine> lines;
 };
+
+// One line per meaning, in the order of its first binding, naming its bindings: rows of
+// any table with a name and a meaning.
+template <typename Bindings>
+void AddHelp(std::vector<HelpLine>& lines, const Bindings& bindings) {
+    for (const auto& binding : bindings) {
+        auto same = std::find_if(lines.begin(), lines.end(), [&](const HelpLine& line) { return line.text == binding.meaning; });
+        if (same == lines.end())
+            lines.push_back({binding.name, binding.meaning, ""});
+        else
+            same->name += std::string(", ") + binding.name;
+    }
+}
 
 // In the order --help lists them.
 std::vector<HelpSection> HelpSections();

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "viewer/Keys.h"
 
-#include <algorithm>
-
 #include "viewer/Actions.h"
 #include "viewer/Application.h"
 #include "viewer/Handlers.h"
@@ -12,6 +10,31 @@
 namespace {
 
 bool Quit(int) { return ExitClick(); }
+
+bool ZoomIn(int) {
+    MainImage.ZoomBy(kZoomStep, MainImage.GetWidth() / 2, MainImage.GetHeight() / 2);
+    return true;
+}
+bool ZoomOut(int) {
+    MainImage.ZoomBy(1 / kZoomStep, MainImage.GetWidth() / 2, MainImage.GetHeight() / 2);
+    return true;
+}
+bool ZoomFit(int) {
+    MainImage.ZoomFit();
+    return true;
+}
+bool ZoomOneToOne(int) {
+    MainImage.ZoomOneToOne();
+    return true;
+}
+
+// While zoomed the arrows look further that way: the photo moves the other way, an
+// eighth of the screen a press.
+struct PanKey {
+    int key;
+    int dx, dy;
+};
+const PanKey kPanKeys[] = {{VK_LEFT, 1, 0}, {VK_RIGHT, -1, 0}, {VK_UP, 0, 1}, {VK_DOWN, 0, -1}};
 
 // Beside Up, Down and Escape, the keys people press first in a photo viewer; the
 // effects are those of the taps and drags that move the same way.
@@ -28,6 +51,12 @@ const KeyBinding kKeys[] = {
     {VK_END, "End", Last, 41, "last photo"},
     {VK_ESCAPE, "Escape", Quit, 0, "quit"},
     {'Q', "q", Quit, 0, "quit"},
+    {VK_OEM_PLUS, "+, =", ZoomIn, 0, "zoom in"},
+    {VK_ADD, "keypad +", ZoomIn, 0, "zoom in"},
+    {VK_OEM_MINUS, "-", ZoomOut, 0, "zoom out"},
+    {VK_SUBTRACT, "keypad -", ZoomOut, 0, "zoom out"},
+    {'0', "0", ZoomFit, 0, "fit the photo to the screen"},
+    {'1', "1", ZoomOneToOne, 0, "the photo's own pixels, 1:1"},
 };
 
 // A desktop user scrolls: one photo per wheel message, whatever its steps.
@@ -35,18 +64,6 @@ const WheelBinding kWheel[] = {
     {-1, "wheel towards you", Next, 39, "next photo"},
     {1, "wheel away from you", Prev, 40, "previous photo"},
 };
-
-// One line per meaning, in the order of its first key: the names of its keys.
-template <typename Bindings>
-void AddHelp(std::vector<HelpLine>& lines, const Bindings& bindings) {
-    for (const auto& binding : bindings) {
-        auto same = std::find_if(lines.begin(), lines.end(), [&](const HelpLine& line) { return line.text == binding.meaning; });
-        if (same == lines.end())
-            lines.push_back({binding.name, binding.meaning, ""});
-        else
-            same->name += std::string(", ") + binding.name;
-    }
-}
 
 }  // namespace
 
@@ -69,6 +86,12 @@ bool KeyActs(int key) {
 
 bool WindowKeyDown(cwWindow*, int key) {
     MainLog.Log(LOG_DEBUG, "WindowKeyDown %d", key);
+    if (MainImage.IsZoomed())
+        for (const PanKey& pan : kPanKeys)
+            if (pan.key == key) {
+                MainImage.ZoomPan(pan.dx * MainImage.GetWidth() / 8, pan.dy * MainImage.GetHeight() / 8);
+                return true;
+            }
     for (const KeyBinding& binding : kKeys)
         if (binding.key == key) return binding.action(binding.effect);
     return true;

@@ -3,13 +3,12 @@
 
 #include <cstring>
 
+#include "foundation/PhotoNames.h"
 #include "foundation/ScanFolder.h"
 #include "viewer/Application.h"
 #include "viewer/FolderWatch.h"
 #include "viewer/NavigationAhead.h"
 #include "viewer/Settings.h"
-
-const char* const kPhotoSuffixes[3] = {".JPG", ".BMP", ".GIF"};
 
 namespace {
 
@@ -32,7 +31,8 @@ int IndexOfPhoto(const char* path) {
 int ListedPhotos = 0;
 
 void ListPhotos(const char* folder, cList& list) {
-    for (const char* suffix : kPhotoSuffixes) AppendCopies(list, ScanFolder(folder, suffix, true, false));
+    for (int group = 0; group < kPhotoGroupCount; ++group)
+        AppendCopies(list, ScanFolderForAny(folder, kPhotoGroups[group].suffixes, true, false));
 }
 
 bool ScanPhotos(const char* folder) {

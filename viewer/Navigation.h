@@ -4,9 +4,6 @@
 
 #include "foundation/cList.h"
 
-// The endings of the photo list's groups, in the list's order (any letter case).
-extern const char* const kPhotoSuffixes[3];
-
 // Appends a copy of every text of source to target, in order.
 void AppendCopies(cList& target, cList& source);
 
@@ -17,8 +14,8 @@ extern int ListedPhotos;
 // Fills list with folder's photos as ScanPhotos takes them.
 void ListPhotos(const char* folder, cList& list);
 
-// Refills PhotoList from folder: JPEG, then BMP, then GIF files, each group in the
-// platform's order. On success sets CurrentFolder and saves the settings; false, with
+// Refills PhotoList from folder: a group of files per kind of photo, in the order of
+// the photo names' table, each group in the platform's (name) order. On success sets CurrentFolder and saves the settings; false, with
 // the list empty and nothing else changed, when the folder has no photo.
 bool ScanPhotos(const char* folder);
 // The position of path in PhotoList, or -1.

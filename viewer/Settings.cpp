@@ -13,6 +13,8 @@ void SaveSettings() {
     cXMLNode config("Config");
     cXMLNode* photos = new cXMLNode("Photos");
     photos->SetAttribute("Folder", CurrentFolder);
+    // Written only when there was one, so a start without one keeps the older document.
+    if (!StartArgument.IsEmpty()) photos->SetAttribute("Argument", StartArgument);
     // An attribute of its own, which a reader that does not know it passes over. A photo
     // of another folder (a chosen file, the folder before a change) is not resumed.
     if (!ShownPhoto.IsEmpty() && std::strcmp(GetModuleFolder(ShownPhoto.GetText()), CurrentFolder.GetText()) == 0)
@@ -26,10 +28,11 @@ void SaveSettings() {
     config.Save(GetSettingsPath());
 }
 
-bool ReadSettings(cString& folder) {
+bool ReadSettings(cString& folder, cString* argument) {
     cXMLNode* document = cXMLNode::Load(GetSettingsPath());
     if (!document) return false;
     folder = document->GetValue("Config/Photos.Folder");
+    if (argument) *argument = document->GetValue("Config/Photos.Argument");
     ShownPhoto = document->GetValue("Config/Photos.Current");
     SlideShowTimeOut = std::atoi(document->GetValue("Config/SlideShow.TimeOut").GetText());
     delete document;

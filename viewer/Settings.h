@@ -5,9 +5,10 @@
 
 #include "foundation/cString.h"
 
-// Replaces the settings file with CurrentFolder, SlideShowTimeOut and ShownPhoto (when it
-// lies in CurrentFolder); failures are not reported.
+// Replaces the settings file with CurrentFolder, SlideShowTimeOut, StartArgument and
+// ShownPhoto (when it lies in CurrentFolder); failures are not reported.
 void SaveSettings();
-// Reads the settings file: SlideShowTimeOut and ShownPhoto from it, and its folder into
-// folder. False, with all left alone, when no document could be loaded.
-bool ReadSettings(cString& folder);
+// Reads the settings file: SlideShowTimeOut and ShownPhoto from it, its folder into folder
+// and the previous start's argument into argument when asked. False, with all left alone,
+// when no document could be loaded.
+bool ReadSettings(cString& folder, cString* argument = nullptr);

@@ -16,11 +16,13 @@ namespace {
 const char kHead[] =
     "Usage: glimmerdeck [OPTION]... [--] [FOLDER | PHOTO]\n"
     "\n"
-    "Shows the photos of a folder (.jpg, .bmp, .gif) full screen, one at a time.\n"
+    "Shows the photos of a folder full screen, one at a time\n"
+    "(.jpg, .jpeg, .jpe, .jfif, .bmp, .gif).\n"
     "\n"
-    "  FOLDER  the folder to show when none is remembered: the folder remembered\n"
-    "          from the last run wins. With neither, the program's own folder\n"
-    "          (a system-wide install: your pictures folder), else a chooser.\n"
+    "  FOLDER  the folder to show and remember; given again, the same FOLDER\n"
+    "          yields to a folder chosen since. Without one, the remembered folder,\n"
+    "          else the program's own (a system-wide install: your pictures\n"
+    "          folder). A folder without photos opens the chooser in it.\n"
     "  PHOTO   shows that photo's folder, starting at that photo, and remembers\n"
     "          the folder. A viewer already running on this display shows it.\n"
     "  The rest of the command line is one path, blanks included.\n";

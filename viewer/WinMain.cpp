@@ -34,6 +34,7 @@ void BuildMainWindow(Turn turn) {
     MainWindow.Create(kProgramName);
     MainWindow.SetKeyDownHandler(WindowKeyDown);
     MainWindow.SetMouseWheelHandler(WindowWheel);
+    MainWindow.SetControlWheelHandler(WindowControlWheel);
     MainWindow.SetDestroyHandler(WindowDestroy);
     MainWindow.SetResizeHandler(WindowResize);
     MainWindow.SetClickHandler(WindowClick);
@@ -46,6 +47,7 @@ void BuildMainWindow(Turn turn) {
     MainImage.SetClickHandler(ImageClick);
     MainImage.SetDragYHandler(ImageDragY);
     MainImage.SetDragXHandler(ImageDragX);
+    MainImage.SetDoubleClickHandler(ImageDoubleClick);
     MainImage.SetGiveWayHandler(ImageGiveWay);
     AcceptHandedPhotos();
     // The control has no size yet: the photo is decoded for the screen and painted
@@ -77,14 +79,30 @@ void ApplySlideShowOptions(const Arguments& arguments) {
     ShuffleSlideShow = arguments.shuffle;
 }
 
-// The folder to show when no photo was named: the remembered one, else the command
-// line's, else the program's own; a relative one is made absolute before use or save.
-cString StartFolder(const Arguments& arguments) {
-    cString folder;
-    ReadSettings(folder);
-    if (folder.IsEmpty() && arguments.request == Request::Folder) folder = arguments.path;
+// The folder to show when no photo was named: a folder argument other than the previous
+// start's, else the remembered folder, else the argument, else the program's own. The same
+// argument given again (an autostart's fixed command line) yields to a folder chosen since.
+// A relative folder is made absolute before use or save. fromArgument tells whether the
+// argument decided.
+cString StartFolder(const Arguments& arguments, bool& fromArgument) {
+    cString folder, previous;
+    ReadSettings(folder, &previous);
+    fromArgument = arguments.request == Request::Folder &&
+                   (folder.IsEmpty() || std::strcmp(arguments.path.GetText(), previous.GetText()) != 0);
+    if (fromArgument) folder = arguments.path;
     if (folder.IsEmpty()) folder = GetPhotoStartFolder();
     return AbsolutePath(folder.GetText());
+}
+
+// Whether path names a folder that can be listed.
+bool IsFolder(const char* path) {
+    cString pattern(path);
+    pattern = pattern + PATH_SEPARATOR_TEXT "*";
+    WIN32_FIND_DATAW entry;
+    HANDLE find = FindFirstFileW(NarrowToWide(pattern.GetText()), &entry);
+    if (find == INVALID_HANDLE_VALUE) return false;
+    FindClose(find);
+    return true;
 }
 
 }  // namespace
@@ -109,6 +127,9 @@ int WinMain(HINSTANCE, HINSTANCE, LPWSTR commandLine, int) {
         return 0;
     }
 
+    bool given = arguments.request == Request::Folder || arguments.request == Request::Photo;
+    StartArgument = given ? arguments.path : cString();
+
     // A photo is shown in its folder whatever folder is remembered; should it be gone by
     // now, the start goes on without it.
     if (arguments.request == Request::Photo) {
@@ -118,12 +139,15 @@ int WinMain(HINSTANCE, HINSTANCE, LPWSTR commandLine, int) {
         if (FindPhoto(arguments.path.GetText())) return RunMainWindow(arguments.turn);
     }
 
-    cString folder = StartFolder(arguments);
+    bool fromArgument = false;
+    cString folder = StartFolder(arguments, fromArgument);
     ApplySlideShowOptions(arguments);
 
     if (!ScanPhotos(folder.GetText())) {
+        // The folder the user named, holding only sub-folders, is where to choose from.
+        bool there = fromArgument && IsFolder(folder.GetText());
         cwCommonDialog dialog;
-        folder = dialog.ChooseFolder("Select folder to view", nullptr);
+        folder = dialog.ChooseFolder("Select folder to view", there ? folder.GetText() : nullptr);
     }
     if (folder.IsEmpty()) return 1;
     if (!ScanPhotos(folder.GetText())) {

@@ -13,8 +13,15 @@ struct InputEvent {
     enum Type : uint8_t {
         PenDown,   // x, y: screen coordinates
         PenUp,     // x, y
+        PenMove,   // x, y: the pen (or the mouse with its button held) moved while down
+        // A second finger on the glass while the pen is down: x, y where it is. Two
+        // fingers make pinches and pans; a third is not reported.
+        SecondDown,
+        SecondMove,
+        SecondUp,
         Key,       // key: virtual-key code
-        Wheel,     // delta: 120 per notch, positive away from the user
+        Wheel,     // delta: 120 per notch, positive away from the user; x, y: the pointer;
+                   // keys: MK_CONTROL when a Ctrl key was held
         Close,     // the display window was closed
         Wake,      // something outside the queue needs attention (single-instance channel)
         FocusIn,   // the display window got the keyboard focus back
@@ -28,6 +35,7 @@ struct InputEvent {
     int y = 0;
     int key = 0;
     int delta = 0;
+    int keys = 0;
     // When it happened, in Now()'s milliseconds; -1: not known (taken as when routed).
     // Input can wait in the queue while the thread is busy; decisions about time
     // (double taps) must not depend on how long.

@@ -178,6 +178,17 @@ int SetBkMode(HDC handle, int mode) {
     return previous;
 }
 
+int SetStretchBltMode(HDC handle, int mode) {
+    DeviceContext* dc = LookupDC(handle);
+    if (!dc || (mode != COLORONCOLOR && mode != HALFTONE)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    int previous = dc->stretchMode;
+    dc->stretchMode = mode;
+    return previous;
+}
+
 COLORREF SetTextColor(HDC handle, COLORREF color) {
     DeviceContext* dc = LookupDC(handle);
     if (!dc) {

@@ -20,6 +20,7 @@ struct DeviceContext {
     COLORREF textColor = 0;
     COLORREF backColor = 0xFFFFFF;
     int backMode = OPAQUE;
+    int stretchMode = HALFTONE;
 };
 
 // The live DC behind handle, or null.

@@ -33,6 +33,9 @@ struct ResampleJob {
 // False when the job is empty or its tables would not fit in memory.
 bool Resample(const PixelSource& source, const ResampleJob& job);
 
+// The same job with the nearest source pixel for each output: no filter, for speed.
+bool ResampleNearest(const PixelSource& source, const ResampleJob& job);
+
 // The source span [first, last) along one axis that outputs [from, to) read.
 bool ResampleSpan(int sourceLength, double sourceStart, double sourceSize, int destSize, int from, int to, int& first,
                   int& last);

@@ -72,12 +72,13 @@ BOOL StretchBlt(HDC destHandle, int x, int y, int width, int height, HDC srcHand
         job.destWidth = width, job.destHeight = height;
         job.x0 = static_cast<int>(e.x1 - dx), job.x1 = static_cast<int>(e.x2 - dx);
         job.y0 = static_cast<int>(e.y1 - dy), job.y1 = static_cast<int>(e.y2 - dy);
+        auto resample = dest->stretchMode == COLORONCOLOR ? ResampleNearest : Resample;
         int count = pixman_region32_n_rects(&region);
         if (count == 1 && to->bitsPixel == 32 && from != to) {
             // One rectangle of a 32-bit target: write straight into it.
             job.out = reinterpret_cast<uint32_t*>(to->TopRow() + e.y1 * to->Stride() + e.x1 * 4);
             job.outStride = to->Stride();
-            if (Resample(source, job))
+            if (resample(source, job))
                 MarkDrawn(dest, &region);
             else
                 result = Fail(ERROR_NOT_ENOUGH_MEMORY);
@@ -85,7 +86,7 @@ BOOL StretchBlt(HDC destHandle, int x, int y, int width, int height, HDC srcHand
             pixman_image_t* scaled = pixman_image_create_bits(PIXMAN_x8r8g8b8, e.x2 - e.x1, e.y2 - e.y1, nullptr, 0);
             job.out = scaled ? pixman_image_get_data(scaled) : nullptr;
             job.outStride = scaled ? pixman_image_get_stride(scaled) : 0;
-            if (scaled && Resample(source, job))
+            if (scaled && resample(source, job))
                 PutImage(dest, scaled, e.x1, e.y1, &region);
             else
                 result = Fail(ERROR_NOT_ENOUGH_MEMORY);

@@ -2,6 +2,7 @@
 #include "platform/testing.h"
 
 #include "backend/Backend.h"
+#include "platform/user.h"
 #include "gdi/Bitmap.h"
 #include "gdi/Screen.h"
 #include "kernel/Handles.h"
@@ -98,6 +99,10 @@ void PushPenDown(int x, int y) { Push(InputEvent::PenDown, x, y, 0, 0); }
 void PushPenUp(int x, int y) { Push(InputEvent::PenUp, x, y, 0, 0); }
 void PushKey(int virtualKey) { Push(InputEvent::Key, 0, 0, virtualKey, 0); }
 void PushWheel(int delta) { Push(InputEvent::Wheel, 0, 0, 0, delta); }
+void PushPenMove(int x, int y) { Push(InputEvent::PenMove, x, y, 0, 0); }
+void PushSecondDown(int x, int y) { Push(InputEvent::SecondDown, x, y, 0, 0); }
+void PushSecondMove(int x, int y) { Push(InputEvent::SecondMove, x, y, 0, 0); }
+void PushSecondUp(int x, int y) { Push(InputEvent::SecondUp, x, y, 0, 0); }
 void PushDisplayFocus(bool focused) { Push(focused ? InputEvent::FocusIn : InputEvent::FocusOut, 0, 0, 0, 0); }
 void PushDisplayMinimised(bool minimised) {
     Push(minimised ? InputEvent::Minimised : InputEvent::Restored, 0, 0, 0, 0);
@@ -111,6 +116,15 @@ void ScheduleTap(uint64_t atMs, int x, int y) {
 }
 void ScheduleKey(uint64_t atMs, int virtualKey) { Schedule(int64_t(atMs), InputEvent::Key, 0, 0, virtualKey, 0); }
 void ScheduleWheel(uint64_t atMs, int delta) { Schedule(int64_t(atMs), InputEvent::Wheel, 0, 0, 0, delta); }
+void ScheduleControlWheel(uint64_t atMs, int delta, int x, int y) {
+    InputEvent event = Event(InputEvent::Wheel, x, y, 0, delta);
+    event.keys = MK_CONTROL;
+    CurrentBackend().Schedule(event, int64_t(atMs));
+}
+void SchedulePenMove(uint64_t atMs, int x, int y) { Schedule(int64_t(atMs), InputEvent::PenMove, x, y, 0, 0); }
+void ScheduleSecondDown(uint64_t atMs, int x, int y) { Schedule(int64_t(atMs), InputEvent::SecondDown, x, y, 0, 0); }
+void ScheduleSecondMove(uint64_t atMs, int x, int y) { Schedule(int64_t(atMs), InputEvent::SecondMove, x, y, 0, 0); }
+void ScheduleSecondUp(uint64_t atMs, int x, int y) { Schedule(int64_t(atMs), InputEvent::SecondUp, x, y, 0, 0); }
 void ScheduleClose(uint64_t atMs) { Schedule(int64_t(atMs), InputEvent::Close, 0, 0, 0, 0); }
 
 }  // namespace testing_hooks

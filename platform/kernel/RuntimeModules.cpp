@@ -45,10 +45,15 @@ std::string SharedObjectName(const std::string& name) {
     return name;
 }
 
+// A module stays mapped once loaded: the decoders' libraries set themselves up when
+// they are mapped and do not give all of it back when unmapped, and a viewer loads its
+// decoder module once per photo.
+constexpr int kOpenFlags = RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE;
+
 void* OpenIn(const std::string& folder, const std::string& file) {
     if (folder.empty()) return nullptr;
     std::string path = folder + "/" + file;
-    return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    return dlopen(path.c_str(), kOpenFlags);
 }
 
 }  // namespace
@@ -62,7 +67,7 @@ HMODULE LoadLibraryW(LPCWSTR fileName) {
     std::string file = SharedObjectName(name);
     void* library = nullptr;
     if (file.find('/') != std::string::npos) {
-        library = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+        library = dlopen(file.c_str(), kOpenFlags);
     } else if (g_overridden) {
         library = OpenIn(g_overrideFolder, file);
     } else {

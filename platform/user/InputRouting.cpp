@@ -4,6 +4,7 @@
 #include "user/Window.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -75,11 +76,42 @@ void PenDown(int x, int y, int64_t time) {
     s.lastDownX = x;
     s.lastDownY = y;
     s.capture = target;
+    s.penX = x;
+    s.penY = y;
+    s.secondDown = false;
     PostInput(target, dbl ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN, 1, ClientPoint(w, x, y), time);
+}
+
+// The pen's window, while it has one that takes input now.
+Window* PenWindow() {
+    State& s = state();
+    Window* w = Find(s.capture);
+    if (!w) return nullptr;
+    if (Window* modal = Find(s.modal); modal && !IsWithin(w, modal)) return nullptr;
+    return w;
+}
+
+// Both fingers as one gesture message: their distance and their midpoint.
+void PostGesture(WORD id, int64_t time) {
+    State& s = state();
+    Window* w = PenWindow();
+    if (!w) return;
+    double distance = std::hypot(double(s.secondX - s.penX), double(s.secondY - s.penY));
+    WORD packed = WORD(std::min(distance + 0.5, 65535.0));
+    PostInput(w->handle, WM_GESTURE, MAKEWPARAM(id, packed),
+              ClientPoint(w, (s.penX + s.secondX) / 2, (s.penY + s.secondY) / 2), time);
+}
+
+void EndGesture(int64_t time) {
+    State& s = state();
+    if (!s.secondDown) return;
+    PostGesture(GID_END, time);
+    s.secondDown = false;
 }
 
 void PenUp(int x, int y, int64_t time) {
     State& s = state();
+    EndGesture(time);
     HWND target = s.capture;
     s.capture = nullptr;
     if (!Find(target)) target = HitTest(x, y);
@@ -87,6 +119,30 @@ void PenUp(int x, int y, int64_t time) {
     if (!w) return;
     if (Window* modal = Find(s.modal); modal && !IsWithin(w, modal)) return;  // its pen-down was held back too
     PostInput(target, WM_LBUTTONUP, 0, ClientPoint(w, x, y), time);
+}
+
+void PenMove(int x, int y, int64_t time) {
+    State& s = state();
+    Window* w = PenWindow();
+    if (!w || (x == s.penX && y == s.penY)) return;
+    s.penX = x;
+    s.penY = y;
+    if (s.secondDown)
+        PostGesture(GID_ZOOM, time);
+    else
+        PostInput(w->handle, WM_MOUSEMOVE, MK_LBUTTON, ClientPoint(w, x, y), time);
+}
+
+// A second finger counts only while the pen is down on a window.
+void Second(InputEvent::Type type, int x, int y, int64_t time) {
+    State& s = state();
+    if (type == InputEvent::SecondUp) return EndGesture(time);
+    if (!PenWindow() || (type == InputEvent::SecondMove && !s.secondDown)) return;
+    bool begins = !s.secondDown;
+    s.secondDown = true;
+    s.secondX = x;
+    s.secondY = y;
+    PostGesture(begins ? GID_BEGIN : GID_ZOOM, time);
 }
 
 }  // namespace
@@ -103,13 +159,18 @@ void RouteInput(const InputEvent& event) {
     switch (event.type) {
         case InputEvent::PenDown: PenDown(event.x, event.y, time); break;
         case InputEvent::PenUp: PenUp(event.x, event.y, time); break;
+        case InputEvent::PenMove: PenMove(event.x, event.y, time); break;
+        case InputEvent::SecondDown:
+        case InputEvent::SecondMove:
+        case InputEvent::SecondUp: Second(event.type, event.x, event.y, time); break;
         case InputEvent::Key:
             if (HWND target = KeyTarget()) PostInput(target, WM_KEYDOWN, WPARAM(event.key), 1, time);
             break;
         case InputEvent::Wheel:
             if (HWND target = KeyTarget()) {
                 int delta = std::clamp(event.delta, -32768, 32767);
-                PostInput(target, WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(int16_t(delta))), MAKELPARAM(event.x, event.y),
+                PostInput(target, WM_MOUSEWHEEL, MAKEWPARAM(WORD(event.keys), WORD(int16_t(delta))),
+                          MAKELPARAM(event.x, event.y),
                           time);
             }
             break;

@@ -128,7 +128,16 @@ void DropQueued(HWND window) {
 
 void PostInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam, int64_t time) {
     if (time < 0) time = CurrentBackend().Now();
-    state().queue.push_back(MSG{window, message, wParam, lParam, DWORD(time), {}});
+    // A move still waiting is overtaken by the next one to the same window: both tell
+    // where the pen is, so a busy thread catches up with one message.
+    auto& queue = state().queue;
+    bool move = message == WM_MOUSEMOVE || (message == WM_GESTURE && LOWORD(wParam) == GID_ZOOM);
+    if (move && !queue.empty() && queue.back().hwnd == window && queue.back().message == message &&
+        (message == WM_MOUSEMOVE || LOWORD(queue.back().wParam) == GID_ZOOM)) {
+        queue.back() = MSG{window, message, wParam, lParam, DWORD(time), {}};
+        return;
+    }
+    queue.push_back(MSG{window, message, wParam, lParam, DWORD(time), {}});
 }
 
 }  // namespace platform::user

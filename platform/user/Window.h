@@ -86,6 +86,12 @@ struct State {
     int64_t lastDownTime = 0;
     int lastDownX = 0;
     int lastDownY = 0;
+    // Where the pen and a second finger are while down, for moves and gestures.
+    int penX = 0;
+    int penY = 0;
+    bool secondDown = false;
+    int secondX = 0;
+    int secondY = 0;
 };
 
 State& state();

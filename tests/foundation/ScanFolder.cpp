@@ -211,3 +211,11 @@ TEST(ScanFolder, OddEntriesAreListedByNameOrAddNothing) {
 }
 
 }  // namespace
+
+TEST_F(ScanFolderTest, AnyOfSeveralEndingsKeepsTheFolderOrder) {
+    folder.Write("a.jpeg");
+    folder.Write("b.JFIF");
+    const char* const endings[] = {".jfif", ".jpg", ".jpeg", nullptr};
+    EXPECT_EQ((std::vector<std::string>{"a.jpeg", "a.JPG", "album.jpg", "b.JFIF", "b.jpg"}),
+              Entries(ScanFolderForAny(folder.Text().c_str(), endings, false, false)));
+}

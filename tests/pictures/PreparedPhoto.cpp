@@ -83,7 +83,7 @@ TEST_F(PreparedPhotoTest, PhotosThatTakeTheUsualWayAreNotPrepared) {
         std::string path;
         int width, height;
     } cases[] = {
-        {"not a JPEG name", WriteBytes(folder, "photo.jpeg", jpeg), 240, 320},
+        {"not a JPEG name", WriteBytes(folder, "photo.bmp", jpeg), 240, 320},
         {"missing", folder / "missing.jpg", 240, 320},
         {"a decoder warning", truncated, 240, 320},
         {"shown at its own size", exact, 240, 320},

@@ -84,9 +84,11 @@ TEST_F(LoadTest, TheNameAloneChoosesTheDecoder) {
         int width;  // 0: no picture
     } cases[] = {
         {"a.jpg", &jpeg, true, 20},   {"A.JPG", &jpeg, true, 20},  {"a.Jpg", &jpeg, true, 20},
-        {"a.jpeg", &jpeg, true, 0},   // the decoder module does not read JPEG
+        {"a.jpeg", &jpeg, true, 20},  {"a.JPE", &jpeg, true, 20},  {"a.Jfif", &jpeg, true, 20},
+        {".jpg", &jpeg, true, 20},    // the ending alone
         {"b.jpg", &bmp, false, 0},    // not a JPEG for the JPEG path
-        {"a.BMP", &bmp, true, 20},    {"a.GIF", &bmp, true, 20},   {"a.jpeg", &bmp, true, 20},
+        {"b.jpeg", &bmp, false, 0},
+        {"a.BMP", &bmp, true, 20},    {"a.GIF", &bmp, true, 20},   {"a.jpgx", &bmp, true, 20},
         {"jpg", &bmp, true, 20},      // shorter than ".JPG"
     };
     for (const Case& c : cases) {

@@ -234,3 +234,49 @@ TEST_F(Input, ClosingTheDisplayClosesEveryTopLevelWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+// Moves of the pen reach its window; a second finger turns them into gesture messages
+// with the fingers' distance and midpoint, until either finger lifts.
+TEST_F(Input, TwoFingersMakeGestureMessagesForThePensWindow) {
+    HWND top = Make(WS_VISIBLE, 0, 0, 200, 200);
+    Pump();
+    Journal().clear();
+    PushPenMove(5, 5);  // no pen down: nothing
+    PushPenDown(50, 50);
+    PushPenMove(60, 50);
+    PushSecondDown(100, 50);
+    PushPenMove(40, 50);
+    PushSecondMove(120, 50);
+    PushSecondUp(120, 50);
+    PushSecondMove(150, 50);  // lifted: nothing
+    PushPenMove(70, 70);
+    PushPenUp(70, 70);
+    Pump();
+    struct Step {
+        UINT message;
+        WORD id, distance;
+        Point at;
+    };
+    std::vector<Step> seen;
+    for (const Seen& s : Journal())
+        if (s.hwnd == top && (s.message == WM_MOUSEMOVE || s.message == WM_GESTURE))
+            seen.push_back({s.message, s.message == WM_GESTURE ? LOWORD(s.wParam) : WORD(s.wParam),
+                            s.message == WM_GESTURE ? HIWORD(s.wParam) : WORD(0), Unpack(s.lParam)});
+    ASSERT_GE(seen.size(), 5u);
+    auto expect = [](const Step& got, UINT message, WORD id, WORD distance, Point at) {
+        EXPECT_EQ(got.message, message);
+        EXPECT_EQ(got.id, id);
+        EXPECT_EQ(got.distance, distance);
+        EXPECT_EQ(got.at, at);
+    };
+    expect(seen.front(), WM_MOUSEMOVE, MK_LBUTTON, 0, {60, 50});
+    expect(seen[1], WM_GESTURE, GID_BEGIN, 40, {80, 50});
+    // The moves in between may have been folded into the last one.
+    expect(seen[seen.size() - 3], WM_GESTURE, GID_ZOOM, 80, {80, 50});
+    expect(seen[seen.size() - 2], WM_GESTURE, GID_END, 80, {80, 50});
+    expect(seen.back(), WM_MOUSEMOVE, MK_LBUTTON, 0, {70, 70});
+}
+
+}  // namespace

@@ -17,12 +17,13 @@ namespace {
 // The chooser on the 240x320 screen: a 20-pixel strip (label, then a 50-pixel button)
 // above the list, whose rows are 24 pixels high.
 struct Step {
-    enum Kind { Tap, DoubleTap, Swipe, Wheel } kind;
+    enum Kind { Tap, DoubleTap, Swipe, Wheel, Key } kind;
     int x, y;
     int toX = 0, toY = 0;
 };
 Step Row(int row) { return {Step::Tap, 100, 20 + 24 * row + 12}; }
 Step DoubleRow(int row) { return {Step::DoubleTap, 100, 20 + 24 * row + 12}; }
+Step Key(int key) { return {Step::Key, key, 0}; }
 const Step kCancel{Step::Tap, 215, 10};
 const Step kLabel{Step::Tap, 100, 10};
 
@@ -43,6 +44,7 @@ void Schedule(const std::vector<Step>& steps) {
                 testing_hooks::SchedulePenUp(at + 100, step.toX, step.toY);
                 break;
             case Step::Wheel: testing_hooks::ScheduleWheel(at, step.x); break;
+            case Step::Key: testing_hooks::ScheduleKey(at, step.x); break;
         }
     }
 }
@@ -149,6 +151,21 @@ TEST_F(CommonDialog, WalksEndInTheChosenPathOrNothing) {
          "Top is 0 Move 12"},
         {"the wheel toward the user scrolls down", nullptr, rows.c_str(), temp.Text(),
          {{Step::Wheel, -240, 0}, Row(0), Row(0)}, many / "d00", "Scrolling -2"},
+        {"Escape cancels", nullptr, top.c_str(), temp.Text(), {Key(VK_ESCAPE)}, "", ""},
+        {"q cancels a file choice", ".JPG", nullptr, temp.Text(), {Key(VK_END), Key('Q')}, "", ""},
+        {"Down from none highlights the first row; Enter opens as a tap", nullptr, top.c_str(), temp.Text(),
+         {Key(VK_DOWN), Key(VK_DOWN), Key(VK_DOWN), Key(VK_RETURN), Key(VK_RETURN), Key(VK_HOME), Key(VK_RETURN)},
+         temp / "P", "Message:Click"},
+        {"Up stops at the first row", nullptr, top.c_str(), temp.Text(),
+         {Key(VK_DOWN), Key(VK_UP), Key(VK_UP), Key(VK_RETURN)}, temp.Text(), ""},
+        {"a file by End and Enter", ".JPG", nullptr, temp.Text(), {Key(VK_END), Key(VK_RETURN)}, temp / "b.JPG", ""},
+        {"BackSpace goes up", nullptr, sub.c_str(), temp.Text(), {Key(VK_BACK), Key(VK_HOME), Key(VK_RETURN)},
+         temp.Text(), ""},
+        {"Page Down moves a screen of rows", nullptr, rows.c_str(), temp.Text(),
+         {Key(VK_NEXT), Key(VK_NEXT), Key(VK_RETURN), Key(VK_HOME), Key(VK_RETURN)}, many / "d10", ""},
+        {"End reaches the last row below the screen", nullptr, rows.c_str(), temp.Text(),
+         {Key(VK_END), Key(VK_RETURN), Key(VK_HOME), Key(VK_RETURN)}, many / "d39", ""},
+        {"a key of no meaning does nothing", nullptr, top.c_str(), temp.Text(), {Key('X'), Row(0)}, temp.Text(), ""},
         {"a sub-folder too long to enter", nullptr, deep.c_str(), temp.Text(), {Row(2), Row(0)}, deep, ""},
         {"a file too long to pick", ".JPG", nullptr, deep, {Row(2), kCancel}, "", ""},
     };
@@ -174,6 +191,68 @@ TEST_F(CommonDialog, WalksEndInTheChosenPathOrNothing) {
         EXPECT_EQ(testing_hooks::LiveBitmaps(), bitmaps);
         EXPECT_EQ(testing_hooks::LiveDCs(), dcs);
     }
+}
+
+// The highlighted row and the first row shown after each key, in the folder of 40
+// sub-folders: 42 rows, 12 on the screen.
+TEST_F(CommonDialog, KeysMoveTheHighlightAndScrollItIntoView) {
+    struct Case {
+        std::vector<int> keys;
+        int highlighted;
+        int top;
+    } cases[] = {
+        {{}, -1, 0},
+        {{VK_DOWN}, 0, 0},
+        {{VK_UP}, 0, 0},
+        {{VK_DOWN, VK_DOWN}, 1, 0},
+        {{VK_HOME, VK_UP}, 0, 0},
+        {{VK_END}, 41, 30},
+        {{VK_END, VK_DOWN}, 41, 30},
+        {{VK_END, VK_UP}, 40, 30},
+        {{VK_END, VK_HOME}, 0, 0},
+        {{VK_HOME, VK_NEXT}, 12, 1},
+        {{VK_HOME, VK_NEXT, VK_NEXT, VK_NEXT, VK_NEXT}, 41, 30},
+        {{VK_END, VK_PRIOR}, 29, 29},
+        {{VK_END, VK_PRIOR, VK_DOWN}, 30, 29},
+    };
+    char folder[MAX_PATH];
+    std::snprintf(folder, sizeof folder, "%s", many.Text().c_str());
+    for (const Case& c : cases) {
+        testing_hooks::ResetWindows();
+        cwCommonDialog dialog;
+        dialog.Open("Keys");
+        dialog.BrowseFolder = folder;
+        dialog.FillList();
+        ShowWindow(dialog.Window.GetHandle(), SW_SHOW);
+        cwCommonDialog::DialogActivate(&dialog.Window);
+        std::string keys;
+        for (int key : c.keys) {
+            keys += std::to_string(key) + " ";
+            cwCommonDialog::DialogKey(&dialog.Window, key);
+            // The scroll happens in the paint.
+            for (MSG message; PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE);) DispatchMessageW(&message);
+        }
+        EXPECT_EQ(c.highlighted, dialog.List.Selected) << keys;
+        EXPECT_EQ(c.top, dialog.List.Top) << keys;
+        DestroyWindow(dialog.Window.GetHandle());
+    }
+}
+
+TEST_F(CommonDialog, HiddenEntriesAreNotListed) {
+    temp.MakeFolder(".cache");
+    temp.Write(".hidden.jpg");
+    temp.Write("d.jpg");
+    char folder[MAX_PATH];
+    std::snprintf(folder, sizeof folder, "%s", temp.Text().c_str());
+    cwCommonDialog dialog;
+    dialog.Open("Hidden");
+    dialog.Suffix = ".JPG";
+    dialog.BrowseFolder = folder;
+    dialog.FillList();
+    std::vector<std::string> rows;
+    for (int i = 0; i < dialog.List.Items.GetCount(); ++i) rows.push_back(dialog.List.GetItemText(i));
+    EXPECT_EQ(rows, (std::vector<std::string>{"<<Go Up>>", "P/", "Q/", "a.jpg", "b.JPG", "d.jpg"}));
+    DestroyWindow(dialog.Window.GetHandle());
 }
 
 // What the dialog looked like when the label strip was tapped.

@@ -48,7 +48,7 @@ TEST_F(Choosers, FolderWithPhotosIsShownFromItsFirst) {
     EXPECT_EQ(0, CurrentIndex);
     EXPECT_EQ(2, PhotoList.GetCount());
     EXPECT_STREQ(more.c_str(), CurrentFolder.GetText());
-    EXPECT_EQ(Document(more, 0), ReadSettings());
+    EXPECT_EQ(Document(more, 0, album), ReadSettings());
 }
 
 TEST_F(Choosers, CancelledChoosersChangeNothing) {

@@ -179,7 +179,7 @@ TEST_F(CommandLine, APhotoOpensItsFolderAtItAndTheFolderIsSaved) {
     EXPECT_EQ((Lines{"start B.JpG", "Next c.gif 39", "ExitClick"}), story);
     EXPECT_STREQ(album.c_str(), CurrentFolder.GetText());
     EXPECT_EQ(-5, SlideShowTimeOut);
-    EXPECT_EQ(Document(album, -5, album + "/c.gif"), ReadSettings());
+    EXPECT_EQ(Document(album, -5, album + "/B.JpG", album + "/c.gif"), ReadSettings());
 }
 
 TEST_F(CommandLine, ARelativeFolderIsSavedWhole) {
@@ -187,7 +187,7 @@ TEST_F(CommandLine, ARelativeFolderIsSavedWhole) {
         InFolder working(album);
         Start(".");
     }
-    EXPECT_EQ(Document(album, 0, album + "/a.jpg"), ReadSettings());
+    EXPECT_EQ(Document(album, 0, album, album + "/a.jpg"), ReadSettings());
     // An older run saved "."; from another folder the start still shows the same photos.
     Reset();
     WriteSettings(".", "0");
@@ -195,7 +195,7 @@ TEST_F(CommandLine, ARelativeFolderIsSavedWhole) {
         InFolder working(album);
         Start("");
     }
-    EXPECT_EQ(Document(album, 0, album + "/a.jpg"), ReadSettings());
+    EXPECT_EQ(Document(album, 0, "", album + "/a.jpg"), ReadSettings());  // no argument this time
 }
 
 TEST_F(CommandLine, ASecondStartHandsItsPhotoToTheFirst) {
@@ -217,7 +217,8 @@ TEST_F(CommandLine, ASecondStartHandsItsPhotoToTheFirst) {
         EXPECT_EQ(c.title, PhotoList.GetAt(CurrentIndex).GetText()) << c.commandLine;
     }
     EXPECT_STREQ(album.c_str(), CurrentFolder.GetText());
-    EXPECT_EQ(Document(album, 0), ReadSettings());
+    // The first start's argument: the second ones' never reach the settings.
+    EXPECT_EQ(Document(album, 0, album), ReadSettings());
     EXPECT_TRUE(SameColour(0x2020C0, Middle())) << std::hex << Middle();
 }
 

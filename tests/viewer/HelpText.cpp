@@ -55,7 +55,7 @@ std::string Cell(const std::string& text) {
 
 std::string ReadmeBlock(const HelpSection& section) {
     static const std::map<std::string, std::string> heads = {
-        {"options", "Option"}, {"zones", "Tap"}, {"drags", "Drag"}, {"keys", "Keys"}, {"environment", "Variable"}};
+        {"options", "Option"}, {"zones", "Tap"}, {"drags", "Drag"}, {"keys", "Keys"}, {"zoom", "Gesture"}, {"chooser", "Keys"}, {"environment", "Variable"}};
     std::string out = "| " + heads.at(section.key) + " | What it does |\n|---|---|\n";
     for (const HelpLine& line : section.lines) {
         std::string name = Named(section) ? "`" + line.name + "`" : line.name;

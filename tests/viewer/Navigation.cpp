@@ -20,16 +20,21 @@ std::vector<std::string> Paths() {
 }
 
 TEST_F(Navigation, ListHoldsJpegsThenBmpsThenGifsInNameOrder) {
+    // Every JPEG ending joins the one JPEG group, in name order across endings.
     std::string album = Folder("album", {{"b.GIF", 0x2020C0},
                                          {"a.bmp", 0x20C020},
                                          {"c.JPG", 0xC02020},
                                          {"IMG_10.jpg", 0xC0C020},
-                                         {"IMG_2.jpeg", 0xC020C0},  // not a photo name
+                                         {"IMG_2.jpeg", 0xC020C0},
                                          {"IMG_2.jpg", 0x20C0C0},
+                                         {"IMG_3.JFIF", 0x2040C0},
+                                         {"IMG_4.Jpe", 0x40C020},
+                                         {"x.jpgx", 0},
                                          {"notes.txt", 0},
                                          {"sub/d.jpg", 0x808080}});
     Start(album);
-    EXPECT_EQ((std::vector<std::string>{album + "/c.JPG", album + "/IMG_2.jpg", album + "/IMG_10.jpg",
+    EXPECT_EQ((std::vector<std::string>{album + "/c.JPG", album + "/IMG_2.jpeg", album + "/IMG_2.jpg",
+                                        album + "/IMG_3.JFIF", album + "/IMG_4.Jpe", album + "/IMG_10.jpg",
                                         album + "/a.bmp", album + "/b.GIF"}),
               Paths());
 }
@@ -50,7 +55,7 @@ TEST_F(Navigation, ScanOfAFolderWithoutPhotosChangesOnlyTheList) {
     EXPECT_TRUE(ScanPhotos(small.c_str()));
     EXPECT_EQ(1, CurrentIndex);
     EXPECT_STREQ(small.c_str(), CurrentFolder.GetText());
-    EXPECT_EQ(Document(small, 0), ReadSettings());
+    EXPECT_EQ(Document(small, 0, album), ReadSettings());
 }
 
 TEST_F(Navigation, MovesWrapAtBothEnds) {

@@ -55,13 +55,13 @@ TEST_F(Resume, ThePhotoOnScreenIsSavedAtExitNotOnEveryStep) {
     EXPECT_TRUE(Next(39));
     EXPECT_TRUE(Next(39));
     // The steps are not saved; the exit is.
-    EXPECT_EQ(Document(album, 0, album + "/a.jpg"), ReadSettings());
+    EXPECT_EQ(Document(album, 0, "", album + "/a.jpg"), ReadSettings());
     Reset();
     Key(VK_LEFT);
     Key(VK_ESCAPE);
     EXPECT_EQ(0, Run(""));
     EXPECT_EQ((Lines{"start a.jpg", "Prev c.gif 40", "ExitClick"}), story);
-    EXPECT_EQ(Document(album, 0, album + "/c.gif"), ReadSettings());
+    EXPECT_EQ(Document(album, 0, "", album + "/c.gif"), ReadSettings());
     // The next start goes on from there, and a photo named on the command line wins.
     Reset();
     Key(VK_ESCAPE);

@@ -62,7 +62,7 @@ TEST_F(SlideShow, SwitchSavesThreeThenTheNegatedInterval) {
         for (int interval : c.saved) {
             EXPECT_TRUE(TimerClick());
             EXPECT_EQ(interval, SlideShowTimeOut) << c.timeOut;
-            EXPECT_EQ(Document(album, interval, album + "/a.jpg"), ReadSettings()) << c.timeOut;
+            EXPECT_EQ(Document(album, interval, "", album + "/a.jpg"), ReadSettings()) << c.timeOut;
         }
     }
 }
@@ -77,7 +77,7 @@ TEST_F(SlideShow, ChoosingAPhotoStopsIt) {
     EXPECT_EQ((Lines{"FileClick", "chooser", "Last a.jpg 0"}), Told([] { FileClick(); }));
     EXPECT_EQ(0, SlideShowTimeOut);
     // Not saved until the next save.
-    EXPECT_EQ(Document(album, 3, album + "/a.jpg"), ReadSettings());
+    EXPECT_EQ(Document(album, 3, "", album + "/a.jpg"), ReadSettings());
     // No step comes in the ten seconds before Escape.
     testing_hooks::ScheduleKey(Later(10000), VK_ESCAPE);
     EXPECT_EQ(Lines{"ExitClick"}, Told([] { MainWindow.Run(); }));
@@ -102,10 +102,10 @@ TEST_F(SlideShow, OptionStartsItAndItsIntervalIsRemembered) {
         WriteSettings(album, c.remembered);
         // Escape just after the second step.
         testing_hooks::ScheduleKey(Later(c.interval * 2000 + 100), VK_ESCAPE);
-        EXPECT_EQ(0, Run(c.options + " " + album)) << c.options;
+        EXPECT_EQ(0, Run((c.options.empty() ? "" : c.options + " ") + album)) << c.options;
         EXPECT_EQ((Lines{"start a.jpg", "Next b.jpg 0", "Next c.jpg 1", "ExitClick"}), story) << c.options;
         EXPECT_EQ(c.interval, SlideShowTimeOut) << c.options;
-        EXPECT_EQ(Document(album, c.interval, album + "/c.jpg"), ReadSettings()) << c.options;
+        EXPECT_EQ(Document(album, c.interval, album, album + "/c.jpg"), ReadSettings()) << c.options;
     }
 }
 

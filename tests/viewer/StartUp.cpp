@@ -16,24 +16,29 @@ protected:
     void CancelChooser() { Tap(testing_hooks::ScreenWidth() - 25, 10); }
 };
 
-TEST_F(StartUp, FolderComesFromTheSettingsThenTheCommandLineThenTheProgramsFolder) {
+TEST_F(StartUp, ANewFolderArgumentWinsTheSameOneYieldsToTheRememberedFolder) {
     std::string album = Folder("album", {{"a.jpg", 0xC02020}});
     std::string other = Folder("other", {{"o.jpg", 0x2020C0}});
     std::string empty = Folder("empty", {});
     const std::string none = "\x01";  // no settings file
     struct Case {
         std::string settingsFolder;
+        std::string previous;  // the previous start's argument in the settings
         std::string commandLine;
         std::string shown;  // the folder shown; empty: the chooser opens (and is cancelled)
     } cases[] = {
-        {album, other, album},
-        {none, other, other},
-        {"", other, other},  // an empty folder setting counts as none
-        {none, "", program},
-        {empty, other, ""},  // settings folder without photos: chooser, not the command line
-        {none, "\"" + other + "\"", ""},  // the quotes are part of the path
-        {none, other + "/missing", ""},
-        {"garbage", other, other},  // a file that is no document
+        {album, "", other, other},      // a new argument wins over the remembered folder
+        {album, album, other, other},
+        {album, other, other, album},   // the same again yields to the folder chosen since
+        {album, other, "", album},      // no argument: the remembered folder
+        {none, "", other, other},
+        {"", other, other, other},      // an empty folder setting counts as none
+        {none, "", "", program},
+        {empty, "", other, other},      // a new argument also wins over a folder without photos
+        {empty, other, other, ""},      // the same one yields to it: chooser
+        {album, "", other + "/missing", ""},
+        {none, "", "\"" + other + "\"", ""},  // the quotes are part of the path
+        {"garbage", "", other, other},  // a file that is no document
     };
     Folder("prog", {{"p.jpg", 0x20C020}});
     for (const Case& c : cases) {
@@ -42,12 +47,14 @@ TEST_F(StartUp, FolderComesFromTheSettingsThenTheCommandLineThenTheProgramsFolde
         if (c.settingsFolder == "garbage") {
             std::ofstream(SettingsPath()) << "no settings here";
         } else if (c.settingsFolder != none) {
-            WriteSettings(c.settingsFolder, "0");
+            std::ofstream(SettingsPath()) << "<Config>\n <Photos Folder=\"" << c.settingsFolder << "\" Argument=\""
+                                          << c.previous << "\" />\n <SlideShow TimeOut=\"0\" />\n</Config>\n";
         }
         if (c.shown.empty()) CancelChooser();
         Key(VK_ESCAPE);
         int status = Run(c.commandLine);
-        std::string what = "settings '" + c.settingsFolder + "', command line '" + c.commandLine + "'";
+        std::string what = "settings '" + c.settingsFolder + "' after '" + c.previous + "', command line '" +
+                           c.commandLine + "'";
         if (c.shown.empty()) {
             EXPECT_EQ(1, status) << what;
             EXPECT_EQ(std::vector<std::string>{"chooser"}, story) << what;
@@ -58,8 +65,34 @@ TEST_F(StartUp, FolderComesFromTheSettingsThenTheCommandLineThenTheProgramsFolde
         EXPECT_STREQ(c.shown.c_str(), CurrentFolder.GetText()) << what;
         ASSERT_GE(story.size(), 1u) << what;
         EXPECT_EQ(0u, story[0].rfind("start ", 0)) << what;
-        EXPECT_EQ(Document(c.shown, 0, c.shown + "/" + story[0].substr(6)), ReadSettings()) << what;
+        // This start's argument is kept for the next.
+        EXPECT_EQ(Document(c.shown, 0, c.commandLine, c.shown + "/" + story[0].substr(6)), ReadSettings()) << what;
     }
+}
+
+TEST_F(StartUp, AFolderArgumentWithoutPhotosOpensTheChooserThere) {
+    std::string trip = Folder("trip", {});
+    std::string day = Folder("trip/day", {{"d.jpg", 0xC02020}});
+    // Rows in trip: <<This Folder>>, <<Go Up>>, day/.
+    Tap(120, ChooserRow(2));
+    Tap(120, ChooserRow(0));
+    Key(VK_ESCAPE);
+    EXPECT_EQ(0, Run(trip));
+    EXPECT_EQ((Lines{"chooser", "start d.jpg", "ExitClick"}), story);
+    EXPECT_EQ(Document(day, 0, trip, day + "/d.jpg"), ReadSettings());
+    // The same argument again shows the folder chosen then.
+    Reset();
+    Key(VK_ESCAPE);
+    EXPECT_EQ(0, Run(trip));
+    EXPECT_EQ((Lines{"start d.jpg", "ExitClick"}), story);
+}
+
+TEST_F(StartUp, EscapeInTheStartChooserEndsWithOne) {
+    std::string empty = Folder("empty", {});
+    Key(VK_ESCAPE);
+    EXPECT_EQ(1, Run(empty));
+    EXPECT_EQ(std::vector<std::string>{"chooser"}, story);
+    EXPECT_EQ("", errors);
 }
 
 TEST_F(StartUp, FirstPhotoIsShownWithItsPathAsTitleUntilEscape) {
@@ -85,7 +118,7 @@ TEST_F(StartUp, ChooserPicksTheFolderToShow) {
     EXPECT_EQ(0, Run(""));
     EXPECT_EQ((std::vector<std::string>{"chooser", "start a.jpg", "ExitClick"}), story);
     EXPECT_STREQ(album.c_str(), CurrentFolder.GetText());
-    EXPECT_EQ(Document(album, 0, album + "/a.jpg"), ReadSettings());
+    EXPECT_EQ(Document(album, 0, "", album + "/a.jpg"), ReadSettings());
 }
 
 TEST_F(StartUp, ChosenFolderWithoutPhotosEndsWithAMessageAndOne) {
@@ -125,7 +158,7 @@ TEST_F(StartUp, SlideShowIntervalIsReadAndTheSettingsRewritten) {
         Start("");
         EXPECT_EQ(c.interval, SlideShowTimeOut) << c.timeOut;
         // Only the settings are left, the interval as read.
-        EXPECT_EQ(Document(album, c.interval, album + "/a.jpg"), ReadSettings()) << c.timeOut;
+        EXPECT_EQ(Document(album, c.interval, "", album + "/a.jpg"), ReadSettings()) << c.timeOut;
     }
 }
 

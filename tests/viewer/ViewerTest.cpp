@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ViewerTest.h"
 
+#include "foundation/PhotoNames.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -27,7 +29,7 @@ fixtures::Bytes PhotoBytes(const Photo& photo) {
     // Landscape, so that the rotation to a portrait screen runs too.
     const int width = 64, height = 48;
     std::string ending = Ending(photo.name);
-    if (ending == ".jpg") return fixtures::MakeJpeg(width, height, [&](int, int) { return photo.colour; });
+    if (IsJpegName(photo.name.c_str())) return fixtures::MakeJpeg(width, height, [&](int, int) { return photo.colour; });
     std::vector<uint32_t> palette{photo.colour};
     auto index = [](int, int) { return 0; };
     if (ending == ".bmp") return fixtures::MakeBmp(width, height, {24}, palette, index);
@@ -84,6 +86,7 @@ void ViewerTest::Reset() {
     testing_hooks::ResetWindows();
     PhotoList.Clear();
     CurrentFolder = "";
+    StartArgument = "";
     ShownPhoto = "";
     CurrentIndex = 0;
     ShuffleSlideShow = false;
@@ -117,9 +120,11 @@ std::string ViewerTest::ReadSettings() const {
     return text.str();
 }
 
-std::string ViewerTest::Document(const std::string& folder, int timeOut, const std::string& photo) {
-    std::string current = photo.empty() ? "" : " Current=\"" + photo + "\"";
-    return "<Config>\n <Photos Folder=\"" + folder + "\"" + current + " />\n <SlideShow TimeOut=\"" +
+std::string ViewerTest::Document(const std::string& folder, int timeOut, const std::string& argument,
+                                 const std::string& photo) {
+    std::string remembered = argument.empty() ? "" : "\" Argument=\"" + argument;
+    std::string current = photo.empty() ? "" : "\" Current=\"" + photo;
+    return "<Config>\n <Photos Folder=\"" + folder + remembered + current + "\" />\n <SlideShow TimeOut=\"" +
            std::to_string(timeOut) + "\" />\n</Config>\n";
 }
 

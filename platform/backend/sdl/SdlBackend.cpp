@@ -6,6 +6,7 @@
 #include "backend/sdl/SdlPresenter.h"
 #include "backend/sdl/SdlRootWatch.h"
 #include "backend/sdl/SdlVideo.h"
+#include "platform/user.h"
 
 #include <SDL.h>
 
@@ -321,6 +322,43 @@ private:
         return false;
     }
 
+    // The first finger down is the pen; the next one, while the pen is down, the second
+    // finger of a pinch; any further finger is not heard.
+    bool TranslateFinger(const SDL_Event& e, InputEvent& event) {
+        SDL_FingerID id = e.tfinger.fingerId;
+        bool pen = fingerDown_ && id == finger_;
+        bool second = secondDown_ && id == second_;
+        FingerToScreen(e.tfinger.x, e.tfinger.y, event);
+        if (e.type == SDL_FINGERDOWN) {
+            if (!fingerDown_) {
+                fingerDown_ = true;
+                finger_ = id;
+                event.type = InputEvent::PenDown;
+                return true;
+            }
+            if (secondDown_) return false;
+            secondDown_ = true;
+            second_ = id;
+            event.type = InputEvent::SecondDown;
+            return true;
+        }
+        if (e.type == SDL_FINGERMOTION) {
+            if (!pen && !second) return false;
+            event.type = pen ? InputEvent::PenMove : InputEvent::SecondMove;
+            return true;
+        }
+        if (pen) {
+            fingerDown_ = false;
+            // The second finger alone no longer pinches; it lifts unheard.
+            event.type = InputEvent::PenUp;
+            return true;
+        }
+        if (!second) return false;
+        secondDown_ = false;
+        event.type = InputEvent::SecondUp;
+        return true;
+    }
+
     // An SDL event as input for the system; false for events it does not see.
     bool Translate(const SDL_Event& e, InputEvent& event) {
         event = InputEvent{};
@@ -333,24 +371,24 @@ private:
             event.type = e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::PenDown : InputEvent::PenUp;
             ToScreen(e.button.x, e.button.y, event);
             return true;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID || !(e.motion.state & SDL_BUTTON_LMASK)) return false;
+            event.type = InputEvent::PenMove;
+            ToScreen(e.motion.x, e.motion.y, event);
+            return true;
         case SDL_FINGERDOWN:
-            if (fingerDown_) return false;  // only the first finger is the pen
-            fingerDown_ = true;
-            finger_ = e.tfinger.fingerId;
-            event.type = InputEvent::PenDown;
-            FingerToScreen(e.tfinger.x, e.tfinger.y, event);
-            return true;
+        case SDL_FINGERMOTION:
         case SDL_FINGERUP:
-            if (!fingerDown_ || e.tfinger.fingerId != finger_) return false;
-            fingerDown_ = false;
-            event.type = InputEvent::PenUp;
-            FingerToScreen(e.tfinger.x, e.tfinger.y, event);
-            return true;
+            return TranslateFinger(e, event);
         case SDL_MOUSEWHEEL: {
             if (e.wheel.which == SDL_TOUCH_MOUSEID || e.wheel.y == 0) return false;
             int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+            int mx = 0, my = 0;
+            SDL_GetMouseState(&mx, &my);
+            ToScreen(mx, my, event);
             event.type = InputEvent::Wheel;
             event.delta = notches * 120;
+            event.keys = (SDL_GetModState() & KMOD_CTRL) ? MK_CONTROL : 0;
             return true;
         }
         case SDL_KEYDOWN:
@@ -392,6 +430,8 @@ private:
     bool shown_ = false;
     bool fingerDown_ = false;
     SDL_FingerID finger_ = 0;
+    bool secondDown_ = false;
+    SDL_FingerID second_ = 0;
 };
 
 }  // namespace

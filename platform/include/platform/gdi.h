@@ -15,6 +15,10 @@
 #define TRANSPARENT 1
 #define OPAQUE 2
 
+// SetStretchBltMode
+#define COLORONCOLOR 3
+#define HALFTONE 4
+
 #define DT_LEFT 0x0000
 #define DT_CENTER 0x0001
 #define DT_RIGHT 0x0002
@@ -101,4 +105,8 @@ int DrawTextW(HDC dc, LPCWSTR text, int count, LPRECT rect, UINT format);
 BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR text, int count, SIZE* size);
 BOOL DrawEdge(HDC dc, LPRECT rect, UINT edge, UINT flags);
 int SetBkMode(HDC dc, int mode);
+// How StretchBlt into dc scales: HALFTONE (the default) resamples with care, COLORONCOLOR
+// takes the nearest source pixel, fast enough for every frame of a moving picture.
+// Returns the previous mode, 0 for a bad handle or mode.
+int SetStretchBltMode(HDC dc, int mode);
 COLORREF SetTextColor(HDC dc, COLORREF color);

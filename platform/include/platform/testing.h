@@ -37,6 +37,12 @@ void PushPenDown(int x, int y);
 void PushPenUp(int x, int y);
 void PushKey(int virtualKey);
 void PushWheel(int delta);
+// The pen (or mouse with its button held) moves while down.
+void PushPenMove(int x, int y);
+// A second finger touches, moves and lifts while the pen is down.
+void PushSecondDown(int x, int y);
+void PushSecondMove(int x, int y);
+void PushSecondUp(int x, int y);
 // The display window gains or loses the keyboard focus, or is minimised (or hidden) and
 // restored, as when the user turns to another program and back.
 void PushDisplayFocus(bool focused);
@@ -55,6 +61,12 @@ void SchedulePenUp(uint64_t atMs, int x, int y);
 void ScheduleTap(uint64_t atMs, int x, int y);
 void ScheduleKey(uint64_t atMs, int virtualKey);
 void ScheduleWheel(uint64_t atMs, int delta);
+// The wheel turned with a Ctrl key held, the pointer at x, y.
+void ScheduleControlWheel(uint64_t atMs, int delta, int x, int y);
+void SchedulePenMove(uint64_t atMs, int x, int y);
+void ScheduleSecondDown(uint64_t atMs, int x, int y);
+void ScheduleSecondMove(uint64_t atMs, int x, int y);
+void ScheduleSecondUp(uint64_t atMs, int x, int y);
 // The display window is closed at atMs.
 void ScheduleClose(uint64_t atMs);
 

@@ -42,6 +42,7 @@ typedef WORD ATOM;
 #define WM_LBUTTONUP 0x0202
 #define WM_LBUTTONDBLCLK 0x0203
 #define WM_MOUSEWHEEL 0x020A
+#define WM_GESTURE 0x0119
 #define WM_USER 0x0400
 
 // WM_ACTIVATE
@@ -64,6 +65,18 @@ typedef struct {
 // WM_MOUSEWHEEL: the distance in HIWORD(wParam) as a signed 16-bit value.
 #define WHEEL_DELTA 120
 #define GET_WHEEL_DELTA_WPARAM(w) ((short)HIWORD(w))
+// Key state in LOWORD(wParam) of pen and wheel messages.
+#define MK_LBUTTON 0x0001
+#define MK_CONTROL 0x0008
+
+// WM_GESTURE, sent to the window that had the pen-down while a second finger touches:
+// LOWORD(wParam) the gesture, HIWORD(wParam) the distance between the two fingers in
+// pixels, lParam their midpoint in client coordinates (16-bit values, as pen messages).
+// Both values are where the fingers are now, not changes: a receiver compares them with
+// the previous message, so a later message may stand for any number of earlier ones.
+#define GID_BEGIN 1
+#define GID_END 2
+#define GID_ZOOM 3
 
 // WM_NCHITTEST results
 #define HTERROR (-2)
@@ -215,6 +228,10 @@ COLORREF GetSysColor(int index);
 #define VK_DOWN 0x28
 #define VK_INSERT 0x2D
 #define VK_DELETE 0x2E
+#define VK_ADD 0x6B
+#define VK_SUBTRACT 0x6D
+#define VK_OEM_PLUS 0xBB
+#define VK_OEM_MINUS 0xBD
 #define VK_F1 0x70
 #define VK_F12 0x7B
 

@@ -42,9 +42,19 @@ bool Decode(DECOMPRESSIMAGEINFO* info, Output& picture) {
         transparent[1] = GetGValue(info->crTransparentOverride);
         transparent[2] = GetRValue(info->crTransparentOverride);
     }
-    if (data.size() >= 2 && data[0] == 'B' && data[1] == 'M') return DecodeBmp(data.data(), data.size(), picture);
-    if (data.size() >= 6 && std::memcmp(data.data(), "GIF8", 4) == 0)
-        return DecodeGif(data.data(), data.size(), transparent, picture);
+    const uint8_t* bytes = data.data();
+    const size_t size = data.size();
+    if (size >= 2 && bytes[0] == 'B' && bytes[1] == 'M') return DecodeBmp(bytes, size, picture);
+    if (size >= 6 && std::memcmp(bytes, "GIF8", 4) == 0) return DecodeGif(bytes, size, transparent, picture);
+    // Each format is known by its first bytes, whatever the file's name says.
+    static const struct {
+        bool (*is)(const uint8_t*, size_t);
+        bool (*decode)(const uint8_t*, size_t, Output&);
+    } kFormats[] = {
+        {IsPng, DecodePng}, {IsWebp, DecodeWebp}, {IsHeif, DecodeHeif}, {IsTiff, DecodeTiff}, {IsJxl, DecodeJxl},
+    };
+    for (const auto& format : kFormats)
+        if (format.is(bytes, size)) return format.decode(bytes, size, picture);
     return false;
 }
 

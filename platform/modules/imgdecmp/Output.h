@@ -5,6 +5,7 @@
 #pragma once
 
 #include "gdi/ResampleRows.h"
+#include "platform/colour.h"
 #include "platform/windows.h"
 
 #include <cstddef>
@@ -29,6 +30,13 @@ public:
     Output(const Output&) = delete;
     Output& operator=(const Output&) = delete;
 
+    // The orientation the picture was stored in (1 to 8, as EXIF counts): the finished
+    // bitmap is upright. Set before Start.
+    void SetOrientation(int orientation) { orientation_ = orientation >= 1 && orientation <= 8 ? orientation : 1; }
+    // The conversion of the delivered colours to sRGB, applied once to the finished rows.
+    platform::ColourToSrgb& Colour() { return colour_; }
+    // The size Start makes of a source of width x height, for decoders that shrink by themselves.
+    void FittedSize(int width, int height, int& fitWidth, int& fitHeight) const;
     // Makes the bitmap for a source of width x height; false when the source is too large
     // or the memory is not there.
     bool Start(int width, int height);
@@ -42,7 +50,15 @@ public:
     HBITMAP Finish();
 
 private:
+    bool MakeBitmap(int width, int height, uint8_t*& top, ptrdiff_t& stride);
+    // Writes the rows held apart into the bitmap, turned or mirrored upright.
+    bool Orient();
+
     HDC hdc_;
+    int orientation_ = 1;
+    platform::ColourToSrgb colour_;
+    int fitWidth_ = 0, fitHeight_ = 0;
+    std::vector<uint8_t> stored_;  // the fitted rows as stored, when they need turning
     int scale_, maxWidth_, maxHeight_;
     int sourceWidth_ = 0, sourceHeight_ = 0;
     HBITMAP bitmap_ = nullptr;
@@ -53,9 +69,32 @@ private:
     platform::RowResampler resampler_;
 };
 
-// BMP and GIF files held in memory, delivered into out. False for anything they cannot
-// decode; transparent is the colour for transparent pixels (B,G,R).
+// Files held in memory, delivered into out. False for anything they cannot decode;
+// transparent is the colour for transparent pixels (B,G,R). Alpha is laid on black.
 bool DecodeBmp(const uint8_t* data, size_t size, Output& out);
 bool DecodeGif(const uint8_t* data, size_t size, const uint8_t transparent[3], Output& out);
+bool DecodePng(const uint8_t* data, size_t size, Output& out);
+bool DecodeWebp(const uint8_t* data, size_t size, Output& out);
+bool DecodeHeif(const uint8_t* data, size_t size, Output& out);
+bool DecodeTiff(const uint8_t* data, size_t size, Output& out);
+bool DecodeJxl(const uint8_t* data, size_t size, Output& out);
+// Whether the data starts as a file of that format.
+bool IsPng(const uint8_t* data, size_t size);
+bool IsWebp(const uint8_t* data, size_t size);
+bool IsHeif(const uint8_t* data, size_t size);
+bool IsTiff(const uint8_t* data, size_t size);
+bool IsJxl(const uint8_t* data, size_t size);
+
+// The orientation tag (1 to 8) of an EXIF block, with or without its "Exif\0\0" head; 1
+// when there is none.
+int ExifOrientation(const uint8_t* data, size_t size);
+
+// Lays a colour on black: channel x alpha / max, rounded.
+inline uint8_t OnBlack8(unsigned channel, unsigned alpha) { return static_cast<uint8_t>((channel * alpha + 127) / 255); }
+// A 16-bit channel on black, reduced to 8 bits, rounded.
+inline uint8_t OnBlack16(uint32_t channel, uint32_t alpha) {
+    const uint64_t premultiplied = (static_cast<uint64_t>(channel) * alpha + 32767) / 65535;
+    return static_cast<uint8_t>((premultiplied * 255 + 32767) / 65535);
+}
 
 }  // namespace imgdecmp

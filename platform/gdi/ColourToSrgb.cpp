@@ -1,0 +1,105 @@
+// SPDX-License-Identifier: MIT
+// Little CMS does the colour work; this only builds its transforms.
+#include "platform/colour.h"
+
+#include <lcms2.h>
+
+namespace platform {
+namespace {
+
+// A damaged profile is no reason to write on the standard error stream.
+void Quiet(cmsContext, cmsUInt32Number, const char*) {}
+
+struct QuietOnce {
+    QuietOnce() { cmsSetLogErrorHandler(Quiet); }
+};
+
+cmsHTRANSFORM ToSrgb(cmsHPROFILE source) {
+    static QuietOnce quiet;
+    if (!source) return nullptr;
+    const cmsColorSpaceSignature space = cmsGetColorSpace(source);
+    cmsHTRANSFORM transform = nullptr;
+    // Grey pictures arrive as B,G,R with three equal channels, as do RGB ones: a grey
+    // profile's curve is applied to each.
+    if (space == cmsSigRgbData) {
+        cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+        transform = cmsCreateTransform(source, TYPE_BGR_8, srgb, TYPE_BGR_8, INTENT_PERCEPTUAL, 0);
+        cmsCloseProfile(srgb);
+    }
+    cmsCloseProfile(source);
+    return transform;
+}
+
+struct Primaries {
+    int code;
+    cmsCIExyYTRIPLE rgb;
+    cmsCIExyY white;
+};
+
+const cmsCIExyY kD65 = {0.3127, 0.3290, 1.0};
+const Primaries kPrimaries[] = {
+    {1, {{0.640, 0.330, 1}, {0.300, 0.600, 1}, {0.150, 0.060, 1}}, kD65},      // BT.709, sRGB
+    {4, {{0.67, 0.33, 1}, {0.21, 0.71, 1}, {0.14, 0.08, 1}}, {0.310, 0.316, 1}},  // BT.470 M
+    {5, {{0.64, 0.33, 1}, {0.29, 0.60, 1}, {0.15, 0.06, 1}}, kD65},            // BT.601 625
+    {6, {{0.630, 0.340, 1}, {0.310, 0.595, 1}, {0.155, 0.070, 1}}, kD65},      // BT.601 525
+    {7, {{0.630, 0.340, 1}, {0.310, 0.595, 1}, {0.155, 0.070, 1}}, kD65},      // SMPTE 240
+    {9, {{0.708, 0.292, 1}, {0.170, 0.797, 1}, {0.131, 0.046, 1}}, kD65},      // BT.2020
+    {11, {{0.680, 0.320, 1}, {0.265, 0.690, 1}, {0.150, 0.060, 1}}, {0.314, 0.351, 1}},  // DCI-P3
+    {12, {{0.680, 0.320, 1}, {0.265, 0.690, 1}, {0.150, 0.060, 1}}, kD65},     // Display P3
+};
+
+// Parametric curve type 4 of the ICC: the piecewise curves of the standards.
+cmsToneCurve* Transfer(int code) {
+    const cmsFloat64Number srgb[5] = {2.4, 1 / 1.055, 0.055 / 1.055, 1 / 12.92, 0.04045};
+    const cmsFloat64Number bt709[5] = {1 / 0.45, 1 / 1.099, 0.099 / 1.099, 1 / 4.5, 0.081};
+    switch (code) {
+        case 2:   // unspecified: taken as sRGB
+        case 13: return cmsBuildParametricToneCurve(nullptr, 4, srgb);
+        case 1: case 6: case 14: case 15: return cmsBuildParametricToneCurve(nullptr, 4, bt709);
+        case 4: return cmsBuildGamma(nullptr, 2.2);
+        case 5: return cmsBuildGamma(nullptr, 2.8);
+        case 8: return cmsBuildGamma(nullptr, 1.0);
+        default: return nullptr;  // PQ, HLG and the rest need more than a curve
+    }
+}
+
+}  // namespace
+
+ColourToSrgb::~ColourToSrgb() { Reset(); }
+
+void ColourToSrgb::Reset() {
+    if (transform_) cmsDeleteTransform(static_cast<cmsHTRANSFORM>(transform_));
+    transform_ = nullptr;
+}
+
+bool ColourToSrgb::FromIcc(const void* profile, size_t size) {
+    Reset();
+    if (!profile || size < 128 || size > (64u << 20)) return false;
+    transform_ = ToSrgb(cmsOpenProfileFromMem(profile, static_cast<cmsUInt32Number>(size)));
+    return transform_ != nullptr;
+}
+
+bool ColourToSrgb::FromCodePoints(int primaries, int transfer) {
+    Reset();
+    if (primaries == 2) primaries = 1;  // unspecified: taken as sRGB's
+    if (primaries == 1 && (transfer == 2 || transfer == 13)) return false;
+    const Primaries* found = nullptr;
+    for (const Primaries& p : kPrimaries)
+        if (p.code == primaries) found = &p;
+    cmsToneCurve* curve = Transfer(transfer);
+    if (!found || !curve) {
+        if (curve) cmsFreeToneCurve(curve);
+        return false;
+    }
+    cmsToneCurve* curves[3] = {curve, curve, curve};
+    transform_ = ToSrgb(cmsCreateRGBProfile(&found->white, &found->rgb, curves));
+    cmsFreeToneCurve(curve);
+    return transform_ != nullptr;
+}
+
+void ColourToSrgb::Apply(uint8_t* pixels, size_t count) const {
+    if (!transform_ || !count) return;
+    cmsDoTransform(static_cast<cmsHTRANSFORM>(transform_), pixels, pixels, static_cast<cmsUInt32Number>(count));
+}
+
+}  // namespace platform
