@@ -326,7 +326,8 @@ viewer() {
 # photo on screen that it may hold too.
 saved() {
   local want
-  want=$(printf '<Config>\n <Photos Folder="%s" />\n <SlideShow TimeOut="%s" />\n</Config>' "$1" "$2")
+  want=$(printf '<Config>\n <Photos Folder="%s" Argument="%s" />\n <SlideShow TimeOut="%s" />\n</Config>' \
+    "$1" "$samples" "$2")
   for _ in $(seq 100); do
     [ "$(sed 's/ Current="[^"]*"//' "$settings" 2>/dev/null)" = "$want" ] && { pass "$3"; return 0; }
     sleep 0.05
