@@ -17,14 +17,24 @@ const char* const kAvif[] = {".AVIF", nullptr};
 const char* const kTiff[] = {".TIF", ".TIFF", nullptr};
 const char* const kJxl[] = {".JXL", nullptr};
 
+const char* const kJpegTypes[] = {"image/jpeg", nullptr};
+const char* const kBmpTypes[] = {"image/bmp", nullptr};
+const char* const kGifTypes[] = {"image/gif", nullptr};
+const char* const kPngTypes[] = {"image/png", nullptr};
+const char* const kWebpTypes[] = {"image/webp", nullptr};
+const char* const kHeifTypes[] = {"image/heic", "image/heif", nullptr};
+const char* const kAvifTypes[] = {"image/avif", nullptr};
+const char* const kTiffTypes[] = {"image/tiff", nullptr};
+const char* const kJxlTypes[] = {"image/jxl", nullptr};
+
 const int kJpegGroup = 0;
 
 }  // namespace
 
 const PhotoGroup kPhotoGroups[] = {
-    {"JPEG", kJpeg, true}, {"BMP", kBmp, false}, {"GIF", kGif, false}, {"PNG", kPng, true},
-    {"WebP", kWebp, true}, {"HEIF", kHeif, true}, {"AVIF", kAvif, true}, {"TIFF", kTiff, true},
-    {"JPEG XL", kJxl, true},
+    {"JPEG", kJpeg, true, kJpegTypes},   {"BMP", kBmp, false, kBmpTypes},    {"GIF", kGif, false, kGifTypes},
+    {"PNG", kPng, true, kPngTypes},      {"WebP", kWebp, true, kWebpTypes},  {"HEIF", kHeif, true, kHeifTypes},
+    {"AVIF", kAvif, true, kAvifTypes},   {"TIFF", kTiff, true, kTiffTypes},  {"JPEG XL", kJxl, true, kJxlTypes},
 };
 const int kPhotoGroupCount = sizeof(kPhotoGroups) / sizeof(kPhotoGroups[0]);
 

@@ -10,6 +10,8 @@ struct PhotoGroup {
     // Decoded for the size it is shown at, as a JPEG is; BMP and GIF keep the decoder
     // module's own bound.
     bool forTarget;
+    // Its MIME types, null-terminated: what the desktop entry says the viewer opens.
+    const char* const* mimeTypes;
 };
 
 // The groups in the photo list's order.

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "foundation/ScanFolder.h"
 
-#include <cctype>
 #include <cstring>
 #include <memory>
 #include <set>
@@ -9,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/Convert.h"
 #include "platform/kernel.h"
 
 namespace {
@@ -32,59 +30,36 @@ bool JoinPath(std::string& path, const char* first, const char* second) {
     return path.size() < MAX_PATH;
 }
 
-bool IsFolder(const WIN32_FIND_DATAW& data) { return (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
+bool IsFolder(const WIN32_FIND_DATAA& data) { return (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
 
-Identity IdentityOf(const WIN32_FIND_DATAW& data) { return {data.VolumeId, data.FileIndex}; }
+Identity IdentityOf(const WIN32_FIND_DATAA& data) { return {data.VolumeId, data.FileIndex}; }
 
-// A suffix that can be matched on an entry's UTF-16 name before it is converted: ASCII
-// without a separator. Every other character converts to bytes outside ASCII and back, so
-// the narrow name ends with such a suffix (letter case aside) exactly when the wide one does.
-bool MatchableWide(const char* suffix) {
-    for (const char* at = suffix; *at; ++at)
-        if (static_cast<unsigned char>(*at) >= 0x80 || *at == PATH_SEPARATOR) return false;
+char FoldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
+
+// Whether text ends with suffix, ASCII letters compared without regard to case (as
+// _stricmp does).
+bool EndsWith(const char* text, size_t length, const char* suffix, size_t suffixLength) {
+    if (length < suffixLength) return false;
+    const char* tail = text + (length - suffixLength);
+    for (size_t i = 0; i < suffixLength; ++i)
+        if (FoldAscii(tail[i]) != FoldAscii(suffix[i])) return false;
     return true;
 }
 
-bool AllMatchableWide(const char* const* suffixes) {
+// Whether a name could end with one of the suffixes: it does, or it is no longer than
+// one of them (such a name takes the test on its whole path).
+bool MayEndWithAny(const char* name, size_t length, const char* const* suffixes) {
+    for (; *suffixes; ++suffixes) {
+        size_t suffixLength = std::strlen(*suffixes);
+        if (length <= suffixLength || EndsWith(name, length, *suffixes, suffixLength)) return true;
+    }
+    return false;
+}
+
+bool EndsWithAny(const std::string& text, const char* const* suffixes) {
     for (; *suffixes; ++suffixes)
-        if (!MatchableWide(*suffixes)) return false;
-    return true;
-}
-
-// Whether name, longer than suffix, ends with it without regard to ASCII letter case.
-bool WideEndsWith(const WCHAR* name, size_t nameLength, const char* suffix, size_t suffixLength) {
-    const WCHAR* tail = name + (nameLength - suffixLength);
-    for (size_t i = 0; i < suffixLength; ++i) {
-        WCHAR c = tail[i];
-        if (c >= 0x80) return false;
-        if (std::tolower(static_cast<unsigned char>(c)) != std::tolower(static_cast<unsigned char>(suffix[i])))
-            return false;
-    }
-    return true;
-}
-
-// Whether a name longer than every suffix could end with one of them.
-bool WideEndsWithAny(const WCHAR* name, size_t nameLength, const char* const* suffixes) {
-    for (; *suffixes; ++suffixes) {
-        const size_t suffixLength = std::strlen(*suffixes);
-        if (nameLength <= suffixLength || WideEndsWith(name, nameLength, *suffixes, suffixLength)) return true;
-    }
+        if (EndsWith(text.c_str(), text.size(), *suffixes, std::strlen(*suffixes))) return true;
     return false;
-}
-
-bool EndsWithAny(const std::string& name, const char* const* suffixes) {
-    for (; *suffixes; ++suffixes) {
-        const size_t suffixLength = std::strlen(*suffixes);
-        if (name.size() >= suffixLength && _stricmp(name.c_str() + (name.size() - suffixLength), *suffixes) == 0)
-            return true;
-    }
-    return false;
-}
-
-size_t WideLength(const WCHAR* text) {
-    size_t length = 0;
-    while (text[length]) ++length;
-    return length;
 }
 
 void ScanOne(const char* folder, ScanRequest& request, cList& result) {
@@ -92,23 +67,24 @@ void ScanOne(const char* folder, ScanRequest& request, cList& result) {
     std::string pattern;
     if (!JoinPath(pattern, folder, "*")) return;
     // Kept off the stack, as are the paths: a frame per level of a deep tree must stay small.
-    auto found = std::make_unique<WIN32_FIND_DATAW>();
-    WIN32_FIND_DATAW& data = *found;
-    HANDLE find = FindFirstFileW(NarrowToWide(pattern.c_str()), &data);
+    // The names come as the file system holds them: a large folder is not converted to
+    // UTF-16 and back name by name.
+    auto found = std::make_unique<WIN32_FIND_DATAA>();
+    WIN32_FIND_DATAA& data = *found;
+    HANDLE find = FindFirstFileA(pattern.c_str(), &data);
     if (find == INVALID_HANDLE_VALUE) return;
 
     cList subFolders;
     std::vector<Identity> subFolderIds;
-    bool wideMatch = request.suffixes && AllMatchableWide(request.suffixes);
     std::string listed;
     do {
+        const char* name = data.cFileName;
         bool isFolder = IsFolder(data);
+        size_t length = std::strlen(name);
         // A large folder holds mostly entries another suffix selects: those are passed
-        // over before any conversion. A name no longer than the suffix takes the full test.
-        if (wideMatch && !(request.recursive && isFolder) &&
-            !WideEndsWithAny(data.cFileName, WideLength(data.cFileName), request.suffixes))
+        // over before anything else.
+        if (request.suffixes && !(request.recursive && isFolder) && !MayEndWithAny(name, length, request.suffixes))
             continue;
-        const char* name = WideToNarrow(data.cFileName);
         if (std::strcmp(name, ".") == 0) {
             request.visited.insert(IdentityOf(data));
             continue;
@@ -118,7 +94,7 @@ void ScanOne(const char* folder, ScanRequest& request, cList& result) {
         if (request.fullPaths) {
             if (!JoinPath(listed, folder, name)) continue;
         } else {
-            listed.assign(name);
+            listed.assign(name, length);
         }
         if (request.recursive && isFolder) {
             subFolders.AppendFrom(listed.c_str());
@@ -128,7 +104,7 @@ void ScanOne(const char* folder, ScanRequest& request, cList& result) {
         } else if (EndsWithAny(listed, request.suffixes)) {
             result.AppendFrom(listed.c_str());
         }
-    } while (FindNextFileW(find, &data));
+    } while (FindNextFileA(find, &data));
     FindClose(find);
     found.reset();
 

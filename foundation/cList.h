@@ -4,7 +4,12 @@
 // remembers the last cell it reached.
 #pragma once
 
+#include "foundation/ListBlocks.h"
 #include "foundation/cString.h"
+
+#include <cstring>
+#include <new>
+#include <type_traits>
 
 // The cell at index (0 <= index < the count) walking on from cursor when it lies at or
 // before index, else from head; the cursor then remembers that cell.
@@ -34,12 +39,12 @@ void LinkAtEnd(Node*& head, Node*& tail, Node* node) {
     tail = node;
 }
 
-// Frees every node from head on.
+// Ends every node from head on; their memory belongs to the list's blocks.
 template <typename Node>
-void FreeAll(Node* head) {
+void EndAll(Node* head) {
     while (head) {
         Node* next = head->Next;
-        delete head;
+        head->~Node();
         head = next;
     }
 }
@@ -62,19 +67,34 @@ public:
 
     // Adds a copy of element at the end.
     void Append(const T& element) {
-        LinkAtEnd(Head, Tail, new Cell{element, nullptr});
-        ++Count;
-        // The remembered cell stays valid: appending moves no cell.
+        if constexpr (std::is_same_v<T, cString>) AppendText(element.GetText(), element.GetLength());
+        else Link(new (Blocks.Take(sizeof(Cell))) Cell{element, nullptr});
     }
     // Adds an element made from value at the end, without a temporary copy.
     template <typename V>
     void AppendFrom(const V& value) {
-        LinkAtEnd(Head, Tail, new Cell{T(value), nullptr});
-        ++Count;
+        if constexpr (std::is_same_v<T, cString> && std::is_convertible_v<V, const char*>) {
+            const char* text = value;
+            if (text) return AppendText(text, static_cast<int>(std::strlen(text)));
+        }
+        Link(new (Blocks.Take(sizeof(Cell))) Cell{T(value), nullptr});
+    }
+    // Moves every element of other to the end, in order; other is left empty.
+    void TakeAll(cListOf& other) {
+        if (!other.Head) return;
+        LinkAtEnd(Head, Tail, other.Head);
+        Tail = other.Tail;
+        Count += other.Count;
+        Blocks.Adopt(other.Blocks);
+        other.Head = other.Tail = nullptr;
+        other.Count = 0;
+        other.Forget();
     }
 
+    // A list refilled again and again (a folder's scan) keeps its largest block.
     void Clear() {
-        FreeAll(Head);
+        EndAll(Head);
+        Blocks.Reuse();
         Head = Tail = nullptr;
         Count = 0;
         Forget();
@@ -97,6 +117,18 @@ public:
     int Count = 0;
 
 protected:
+    void Link(Cell* cell) {
+        LinkAtEnd(Head, Tail, cell);
+        ++Count;
+        // The remembered cell stays valid: appending moves no cell.
+    }
+    // A string's text goes into the blocks beside its cell.
+    void AppendText(const char* text, int length) {
+        void* cell = Blocks.Take(sizeof(Cell));
+        char* storage = static_cast<char*>(Blocks.Take(static_cast<size_t>(length) + 1));
+        Link(new (cell) Cell{cString(text, length, storage), nullptr});
+    }
+
     Cell* CellAt(int index) {
         if (index < 0 || index >= Count) return nullptr;
         return WalkTo(Head, Cursor, CursorIndex, index);
@@ -108,6 +140,7 @@ protected:
 
     Cell* Cursor = nullptr;
     int CursorIndex = 0;
+    ListBlocks Blocks;
 };
 
 // The list of strings the system passes around (folder scans, photo lists, path parts).

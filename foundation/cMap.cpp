@@ -78,7 +78,11 @@ void cMap::Remove(Entry* entry) {
 }
 
 void cMap::Clear() {
-    FreeAll(Head);
+    while (Head) {
+        Entry* next = Head->Next;
+        delete Head;
+        Head = next;
+    }
     Head = Tail = nullptr;
     Count = 0;
     Index.clear();

@@ -32,6 +32,12 @@ cString::cString(const char* text) : cObject("cString") {
 
 cString::cString(const cString& other) : cString(other.Buffer, other.Length, nullptr, 0) {}
 
+cString::cString(const char* text, int length, char* storage)
+    : cObject("cString"), Length(length), Capacity(length), Buffer(storage), Owned(false) {
+    if (length) std::memcpy(Buffer, text, length);
+    Buffer[length] = '\0';
+}
+
 cString::cString(const char* first, int firstLength, const char* second, int secondLength)
     : cObject("cString"), Length(firstLength + secondLength), Capacity(Length), Buffer(NewBuffer(Capacity)) {
     if (firstLength) std::memcpy(Buffer, first, firstLength);
@@ -39,15 +45,18 @@ cString::cString(const char* first, int firstLength, const char* second, int sec
     Buffer[Length] = '\0';
 }
 
-cString::~cString() { std::free(Buffer); }
+cString::~cString() {
+    if (Owned) std::free(Buffer);
+}
 
 cString& cString::operator=(const cString& other) {
     if (&other == this) return *this;
     // Capacities are compared, not lengths: a buffer is only ever replaced by a larger one.
     if (Capacity < other.Capacity) {
-        std::free(Buffer);
+        if (Owned) std::free(Buffer);
         Capacity = other.Capacity;
         Buffer = NewBuffer(Capacity);
+        Owned = true;
     }
     std::memcpy(Buffer, other.Buffer, static_cast<size_t>(other.Length) + 1);
     Length = other.Length;

@@ -15,6 +15,10 @@ public:
     cString(const char* text);
     // Capacity is other's Length, not its Capacity.
     cString(const cString& other);
+    // The same as cString(text) with text's length given, keeping the text in storage
+    // (length + 1 bytes) that outlives the string instead of a buffer of its own: a list
+    // keeps the texts of its strings in blocks it frees at once.
+    cString(const char* text, int length, char* storage);
     ~cString();
 
     cString& operator=(const cString& other);
@@ -36,6 +40,7 @@ public:
     char* Buffer;
 
 private:
+    bool Owned = true;  // Buffer is the string's own, to free
     // The joined text of two parts, with Capacity equal to its length.
     cString(const char* first, int firstLength, const char* second, int secondLength);
 };

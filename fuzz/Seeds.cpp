@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Writes the small seed corpus of one fuzz target: fuzz_seeds <target> <folder>.
-#include "kernel/InstanceFolder.h"
+#include "instance/InstanceFolder.h"
 #include "tests/pictures/ImageFiles.h"
 
 #include <cstdio>

@@ -3,8 +3,8 @@
 // ACTIVATE requests for the class and well-formed copies are answered "OK", everything
 // else is dropped unanswered; only an ACTIVATE or a copy is queued, a copy with exactly
 // the bytes it carried.
-#include "kernel/InstanceChannel.h"
-#include "kernel/InstanceFolder.h"
+#include "instance/InstanceChannel.h"
+#include "instance/InstanceFolder.h"
 #include "platform/user.h"
 
 #include <sys/socket.h>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The picture is never held whole: rows stream from the decoder into a small window
-// of source rows, and each stretch of output rows is scaled as soon as the rows it
-// reads are there, with the same scaler StretchBlt uses.
+// The picture is never held whole: rows stream from the decoder into the platform's
+// row scaler, which keeps only the rows the next output row reads and gives the pixels
+// StretchBlt would.
 #include "pictures/PreparedPhoto.h"
 
 #include "foundation/PhotoNames.h"
@@ -10,30 +10,15 @@
 #include "pictures/QuarterTurn.h"
 #include "platform/scaling.h"
 
-#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
-#include <utility>
-#include <vector>
 
 namespace {
 
-// Output rows scaled together.
-const int kOutputRows = 48;
 // The largest picture decoded whole to be turned: a handheld's photos, never a 12 MP
 // one on a desktop screen.
 const size_t kWholeBytes = size_t(8) << 20;
-
-// x8r8g8b8 pixels as packed B,G,R.
-void Pack(const std::vector<DWORD>& pixels, BYTE* out) {
-    for (const DWORD pixel : pixels) {
-        out[0] = static_cast<BYTE>(pixel);
-        out[1] = static_cast<BYTE>(pixel >> 8);
-        out[2] = static_cast<BYTE>(pixel >> 16);
-        out += 3;
-    }
-}
 
 // Where the picture lies in the rendering, as the rendering computes it, with memory for
 // it. False for a fitting that is drawn another way (unscaled, or empty).
@@ -55,81 +40,10 @@ bool Turns(const PreparedPhoto& photo, int pictureWidth, int pictureHeight) {
 struct Stream {
     PreparedPhoto* photo;
     const std::atomic<bool>* stop;
-    int pictureWidth = 0, pictureHeight = 0;
-    int fitWidth = 0, fitHeight = 0;
-    size_t rowBytes = 0;
-    std::vector<BYTE> window;  // source rows [first, first + count), from row `unused` on
-    int first = 0, count = 0, unused = 0;
-    int nextOutput = 0;
-    int keepFrom = 0;  // the first source row still to be read
-    std::vector<DWORD> scaled;
-    bool failed = false;
+    RowScaler scaler;
     bool whole = false;  // the picture cannot be streamed
 
     bool Stopped() const { return stop && stop->load(std::memory_order_relaxed); }
-
-    // Scales every stretch of output rows whose source rows are all in the window.
-    void Scale(bool all) {
-        while (!failed && nextOutput < fitHeight) {
-            const int end = std::min(nextOutput + kOutputRows, fitHeight);
-            int from = 0, to = 0;
-            StretchRowSpan(pictureHeight, fitHeight, nextOutput, end, &from, &to);
-            if (to > first + count && !all) break;
-            if (from < first || to > first + count || Stopped()) {
-                failed = true;
-                break;
-            }
-            // The scaler reads rows from..to only: top may point before the window.
-            PixelRows source{Row(0) - static_cast<ptrdiff_t>(first) * static_cast<ptrdiff_t>(rowBytes),
-                             static_cast<ptrdiff_t>(rowBytes), pictureWidth, pictureHeight, 3};
-            scaled.resize(static_cast<size_t>(fitWidth) * (end - nextOutput));
-            if (!StretchRows(source, fitWidth, fitHeight, nextOutput, end, scaled.data(), fitWidth * 4)) {
-                failed = true;
-                break;
-            }
-            Pack(scaled, photo->pixels.data() + static_cast<size_t>(nextOutput) * fitWidth * 3);
-            nextOutput = end;
-            // Rows above what the next stretch reads are done with.
-            if (nextOutput < fitHeight)
-                StretchRowSpan(pictureHeight, fitHeight, nextOutput, std::min(nextOutput + kOutputRows, fitHeight),
-                               &keepFrom, &to);
-        }
-    }
-
-    // Row k of the window.
-    BYTE* Row(int k) { return window.data() + (unused + static_cast<size_t>(k)) * rowBytes; }
-
-    // Rows above below are done with; the rest moves to the front only once the space
-    // before it outgrows it, so each row moves about once.
-    void Drop(int below) {
-        if (below > first) {
-            const int gone = std::min(below - first, count);
-            first += gone;
-            count -= gone;
-            unused += gone;
-        }
-        if (unused > 0 && unused >= count) {
-            std::memmove(window.data(), Row(0), count * rowBytes);
-            unused = 0;
-        }
-    }
-
-    // Appends rows of the stored width (or, rows null, rows of padding), zero beyond it.
-    void Append(const BYTE* rows, size_t storedBytes, int n) {
-        if (first + count + n > pictureHeight) n = pictureHeight - first - count;
-        if (n <= 0) return;
-        Drop(keepFrom);
-        // The window only grows: a vector zeroes whatever it grows by.
-        const size_t needed = (unused + static_cast<size_t>(count) + n) * rowBytes;
-        if (window.size() < needed) window.resize(needed);
-        for (int i = 0; i < n; ++i) {
-            BYTE* out = Row(count + i);
-            const size_t copied = rows ? storedBytes : 0;
-            if (copied) std::memcpy(out, rows + i * storedBytes, copied);
-            std::memset(out + copied, 0, rowBytes - copied);
-        }
-        count += n;
-    }
 };
 
 void* PlaceStream(void* context, const BITMAPINFO& header, int orientation) {
@@ -145,11 +59,9 @@ void* PlaceStream(void* context, const BITMAPINFO& header, int orientation) {
         return nullptr;
     }
     if (!Fit(photo, pictureWidth, pictureHeight)) return nullptr;
-    s.pictureWidth = pictureWidth;
-    s.pictureHeight = pictureHeight;
-    s.fitWidth = photo.fitted.right - photo.fitted.left;
-    s.fitHeight = photo.fitted.bottom - photo.fitted.top;
-    s.rowBytes = static_cast<size_t>(pictureWidth) * 3;
+    const int fitWidth = photo.fitted.right - photo.fitted.left, fitHeight = photo.fitted.bottom - photo.fitted.top;
+    if (!s.scaler.Start(pictureWidth, pictureHeight, fitWidth, fitHeight, photo.pixels.data(), fitWidth * 3, 3))
+        return nullptr;
     return &s;  // not written to: the rows come through TakeRows
 }
 
@@ -165,8 +77,12 @@ void* PlaceWhole(void* context, const BITMAPINFO& header, int) {
 // Turns the whole picture as the rendering would, then fits it.
 bool FitWhole(PreparedPhoto& photo, const BYTE* bits) {
     const int pictureWidth = photo.header.bmiHeader.biWidth, pictureHeight = photo.header.bmiHeader.biHeight;
-    PixelRows shown{bits + static_cast<ptrdiff_t>(pictureHeight - 1) * pictureWidth * 3, -pictureWidth * 3,
-                    pictureWidth, pictureHeight, 3};
+    struct {
+        const BYTE* top;
+        ptrdiff_t stride;
+        int width, height;
+    } shown{bits + static_cast<ptrdiff_t>(pictureHeight - 1) * pictureWidth * 3, -pictureWidth * 3, pictureWidth,
+            pictureHeight};
     PixelBlock turned;
     // Cut to multiples of 8 and turned a quarter counter-clockwise; a picture with
     // nothing left after the cut stays as it is.
@@ -176,44 +92,24 @@ bool FitWhole(PreparedPhoto& photo, const BYTE* bits) {
         if (turned.empty()) return false;
         for (int y = 0; y < h8; ++y)
             TurnRows(shown.top + y * shown.stride, w8, 1, y, turned.data(), h8, 3);
-        shown = {turned.data() + static_cast<ptrdiff_t>(w8 - 1) * h8 * 3, -h8 * 3, h8, w8, 3};
+        shown = {turned.data() + static_cast<ptrdiff_t>(w8 - 1) * h8 * 3, -h8 * 3, h8, w8};
         photo.turns = 1;
     }
     if (!Fit(photo, shown.width, shown.height)) return false;
     const int fitWidth = photo.fitted.right - photo.fitted.left, fitHeight = photo.fitted.bottom - photo.fitted.top;
-    std::vector<DWORD> scaled(static_cast<size_t>(fitWidth) * fitHeight);
-    if (!StretchRows(shown, fitWidth, fitHeight, 0, fitHeight, scaled.data(), fitWidth * 4)) return false;
-    Pack(scaled, photo.pixels.data());
-    return true;
+    RowScaler scaler;
+    return scaler.Start(shown.width, shown.height, fitWidth, fitHeight, photo.pixels.data(), fitWidth * 3, 3) &&
+           scaler.Take({shown.top, shown.stride, 0, shown.height, static_cast<size_t>(shown.width) * 3}) &&
+           scaler.Done();
 }
 
 bool TakeRows(void* context, const BYTE* rows, int columns, int count) {
     auto& s = *static_cast<Stream*>(context);
-    if (s.failed) return false;
-    s.Append(rows, static_cast<size_t>(columns) * 3, count);
-    s.Scale(false);
-    return !s.failed;
+    const size_t bytes = static_cast<size_t>(columns) * 3;
+    return !s.Stopped() && s.scaler.Take({rows, static_cast<ptrdiff_t>(bytes), s.scaler.NextRow(), count, bytes});
 }
 
 }  // namespace
-
-PixelBlock::PixelBlock(size_t size) : data_(static_cast<BYTE*>(AllocatePixelBlock(size))), size_(data_ ? size : 0) {}
-
-PixelBlock::~PixelBlock() { FreePixelBlock(data_, size_); }
-
-PixelBlock::PixelBlock(PixelBlock&& other) noexcept : data_(other.data_), size_(other.size_) {
-    other.data_ = nullptr;
-    other.size_ = 0;
-}
-
-PixelBlock& PixelBlock::operator=(PixelBlock&& other) noexcept {
-    if (this != &other) {
-        FreePixelBlock(data_, size_);
-        data_ = std::exchange(other.data_, nullptr);
-        size_ = std::exchange(other.size_, 0);
-    }
-    return *this;
-}
 
 bool StampFile(const char* path, FileStamp& stamp) {
     std::error_code error;
@@ -241,13 +137,9 @@ bool PreparePhoto(const char* path, int width, int height, bool autoRotate, cons
     stream.photo = &out;
     stream.stop = stop;
     JpegTarget target{PlaceStream, TakeRows, &stream, true};
-    bool prepared = DecodeJpegFile(path, width, height, target) && !stream.failed;
-    if (prepared) {
-        // Rows the decoder did not write are the picture's padding: black.
-        stream.Append(nullptr, 0, stream.pictureHeight);
-        stream.Scale(true);
-        prepared = !stream.failed && stream.nextOutput == stream.fitHeight;
-    } else if (stream.whole && !(stop && stop->load())) {
+    // Rows the decoder did not write are the picture's padding: black.
+    bool prepared = DecodeJpegFile(path, width, height, target) && !stream.Stopped() && stream.scaler.Finish();
+    if (!prepared && stream.whole && !(stop && stop->load())) {
         PixelBlock picture;
         JpegTarget whole{PlaceWhole, nullptr, &picture, true};
         prepared = DecodeJpegFile(path, width, height, whole) && FitWhole(out, picture.data());

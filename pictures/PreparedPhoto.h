@@ -4,29 +4,12 @@
 // rendering is all a fast show needs; the picture is decoded again behind it).
 #pragma once
 
+#include "pictures/PixelBlock.h"
 #include "platform/windows.h"
 
 #include <atomic>
 #include <cstdint>
 #include <string>
-
-// Pixels held apart from the heap, so that dropping them gives the memory back at once.
-class PixelBlock {
-public:
-    PixelBlock() = default;
-    explicit PixelBlock(size_t size);
-    ~PixelBlock();
-    PixelBlock(PixelBlock&& other) noexcept;
-    PixelBlock& operator=(PixelBlock&& other) noexcept;
-
-    BYTE* data() const { return data_; }
-    size_t size() const { return size_; }
-    bool empty() const { return !data_; }
-
-private:
-    BYTE* data_ = nullptr;
-    size_t size_ = 0;
-};
 
 // What tells a file apart from the same file changed on disk.
 struct FileStamp {

@@ -6,10 +6,12 @@
 #include "pictures/JpegDecode.h"
 #include "pictures/ExifOrientation.h"
 #include "pictures/Orientation.h"
+#include "platform/colour.h"
 
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 
 #include <jpeglib.h>
 
@@ -61,6 +63,8 @@ void StopAtWarning(j_common_ptr info, int level) {
 const int kBandRows = 128;
 const int kHandedRows = 16;
 const int kExifMarker = JPEG_APP0 + 1;
+// The embedded colour profile, in as many APP2 pieces as it takes.
+const int kProfileMarker = JPEG_APP0 + 2;
 
 // The decoded size never exceeds this many pixels, whatever the file claims.
 #ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
@@ -110,9 +114,17 @@ int RecordedOrientation(const jpeg_decompress_struct& info) {
 // Reads the header and decodes into the memory target gives, upright by the
 // orientation the camera recorded; fileBytes is the file's size, -1 when unknown. A
 // fatal error leaves this function by longjmp.
-bool Decode(jpeg_decompress_struct& info, long fileBytes, int targetWidth, int targetHeight, JpegTarget& target) {
+bool Decode(jpeg_decompress_struct& info, long fileBytes, int targetWidth, int targetHeight, JpegTarget& target,
+            platform::ColourToSrgb& colour) {
     jpeg_save_markers(&info, kExifMarker, 0xFFFF);
+    jpeg_save_markers(&info, kProfileMarker, 0xFFFF);
     jpeg_read_header(&info, TRUE);
+    JOCTET* profile = nullptr;
+    unsigned int profileBytes = 0;
+    if (jpeg_read_icc_profile(&info, &profile, &profileBytes)) {
+        colour.FromIcc(profile, profileBytes);
+        std::free(profile);
+    }
     const int orientation = RecordedOrientation(info);
     if (fileBytes >= 0 &&
         static_cast<long long>(info.image_width) * info.image_height > fileBytes * kMaxPixelsPerByte) {
@@ -179,6 +191,7 @@ bool Decode(jpeg_decompress_struct& info, long fileBytes, int targetWidth, int t
         JSAMPROW samples = cmyk ? cmykRow[0] : out;
         if (jpeg_read_scanlines(&info, &samples, 1) != 1) break;
         if (cmyk) CmykToBgr(cmykRow[0], out, info.output_width, inverted);
+        colour.Apply(out, info.output_width);
         if (!band) row -= stride;
         if (band && ++banded == bandRows) placeBand();
         if (!taken) return false;
@@ -208,12 +221,14 @@ bool DecodeJpegFile(const char* path, int targetWidth, int targetHeight, JpegTar
     progress.manager.progress_monitor = LimitScans;
     progress.quiet = target.quiet;
     bool decoded = false;
+    // Outside the jump's reach, so that a fatal error still frees its transform.
+    platform::ColourToSrgb colour;
     if (setjmp(trap.jump) == 0) {
         jpeg_create_decompress(&info);
         info.mem->max_memory_to_use = kDecoderMemory;
         info.progress = &progress.manager;
         jpeg_stdio_src(&info, file);
-        decoded = Decode(info, fileBytes, targetWidth, targetHeight, target);
+        decoded = Decode(info, fileBytes, targetWidth, targetHeight, target, colour);
     }
     jpeg_destroy_decompress(&info);
     std::fclose(file);

@@ -4,10 +4,11 @@
 
 GLIMMERDECK_PACKAGES=(
   g++ cmake ninja-build pkg-config
-  libsdl2-dev libx11-dev libpixman-1-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
+  libsdl2-dev libx11-dev libxfixes-dev libpixman-1-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
   libharfbuzz-dev libfribidi-dev
-  # Fallback fonts the text tests draw from: Devanagari, CJK, colour emoji (DejaVu has the rest).
-  fonts-lohit-deva fonts-wqy-microhei fonts-noto-color-emoji
+  # Fallback fonts the text tests draw from: Devanagari, CJK, Thai, colour emoji (DejaVu has
+  # the rest); the package recommends the same.
+  fonts-lohit-deva fonts-wqy-microhei fonts-tlwg-loma-otf fonts-noto-color-emoji
   libjpeg62-turbo-dev libgif-dev libpng-dev libexif-dev
   # The other photo formats' decoders and the colour engine.
   libspng-dev libwebp-dev libheif-dev libtiff-dev libjxl-dev liblcms2-dev
@@ -16,7 +17,7 @@ GLIMMERDECK_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 # End-to-end tests on a real (virtual) X display.
-GLIMMERDECK_E2E_PACKAGES=(xvfb xdotool imagemagick x11-utils x11-xserver-utils weston xwayland
+GLIMMERDECK_E2E_PACKAGES=(xvfb xdotool imagemagick x11-utils x11-xserver-utils weston xwayland wtype sway
   desktop-file-utils xserver-xephyr openbox
   # The kiosk recipe: its unit verified (systemd-analyze, man for the pages it names), its
   # command line under a headless cage, shot with grim.
@@ -26,8 +27,10 @@ GLIMMERDECK_E2E_PACKAGES=(xvfb xdotool imagemagick x11-utils x11-xserver-utils w
 GLIMMERDECK_PACKAGE_PACKAGES=(dpkg-dev file lintian python3-debian appstream desktop-file-utils man-db)
 # Fuzz targets: Clang with libFuzzer and the sanitizers' run-time libraries.
 GLIMMERDECK_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
-# Benchmark references (djpeg, ImageMagick, feh) and the start-up comparison's display and tools.
-GLIMMERDECK_BENCH_PACKAGES=(libjpeg-turbo-progs imagemagick webp libheif-examples libjxl-tools libtiff-tools xvfb openbox feh nsxiv x11-utils libx11-dev libxext-dev libxtst-dev)
+# Benchmark references (djpeg, ImageMagick, the formats' own tools, the peer viewers feh, nsxiv,
+# gpicview, ristretto and, on weston, imv) and the start-up comparison's display and tools.
+GLIMMERDECK_BENCH_PACKAGES=(libjpeg-turbo-progs imagemagick webp libheif-examples libjxl-tools libtiff-tools xvfb
+  openbox feh nsxiv gpicview ristretto imv weston x11-utils libx11-dev libxext-dev libxtst-dev)
 
 ensure_packages() {
   local missing=()

@@ -118,9 +118,10 @@ cString AbsolutePath(const char* path) {
     return cString(WideToNarrow(full));
 }
 
-bool IsPhotoFile(const char* path) {
-    if (!IsPhotoName(path)) return false;
-    // Opens regular files only: a folder, FIFO or device with a photo's name is none.
+bool IsPhotoFile(const char* path) { return IsPhotoName(path) && IsExistingFile(path); }
+
+bool IsExistingFile(const char* path) {
+    // Opens regular files only: a folder, FIFO or device is none.
     HANDLE file = CreateFileW(NarrowToWide(path), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
@@ -143,6 +144,7 @@ Arguments ReadArguments(const char* commandLine) {
     }
     if (!*path) return arguments;
     arguments.path = AbsolutePath(path);
-    arguments.request = IsPhotoFile(arguments.path.GetText()) ? Request::Photo : Request::Folder;
+    // A file of any name is a photo to show: one the viewer cannot show is named as such.
+    arguments.request = IsExistingFile(arguments.path.GetText()) ? Request::Photo : Request::Folder;
     return arguments;
 }

@@ -44,6 +44,8 @@ cString AbsolutePath(const char* path);
 // Whether path names an existing regular file with a photo's name (any ending of the
 // photo names' table, in any case), which the viewer can show.
 bool IsPhotoFile(const char* path);
+// Whether path names an existing regular file, whatever its name.
+bool IsExistingFile(const char* path);
 
 // The help text, made from the help's tables (Help.h).
 std::string UsageText();

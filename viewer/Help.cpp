@@ -52,7 +52,7 @@ const HelpLine kEnvironment[] = {
      "The tests run headless. A program that cannot open a display (no DISPLAY or WAYLAND_DISPLAY and no "
      "usable console display device) says why in one line on standard error and exits with status 2."},
     {"GLIMMERDECK_MODULE_DIR=FOLDER", "where the run-time modules are looked for",
-     "The BMP and GIF decoder (imgdecmp.so) and aygshell.so, when they are not beside the program."},
+     "The photo decoder for every photo but a JPEG (imgdecmp.so) and aygshell.so, when they are not beside the program."},
     {"XDG_CONFIG_HOME", "the settings' folder of a system-wide install",
      "The settings file is $XDG_CONFIG_HOME/glimmerdeck/glimmerdeck.cfg (~/.config when unset) when the "
      "program's folder is not the user's to write."},

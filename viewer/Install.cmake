@@ -102,6 +102,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Found at run time through fontconfig, so no library dependency names it.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+# Names in CJK, Thai, Devanagari and emoji show as boxes without these (the tests draw with them).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wqy-microhei, fonts-tlwg-loma-otf, fonts-lohit-deva, fonts-noto-color-emoji")
 # No debug package: the package carries stripped objects only.
 set(CPACK_STRIP_FILES ON)
 # The libraries are private to the program folder, where ldconfig never looks, but cpack

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "viewer/OpenPhoto.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "viewer/Application.h"
 #include "viewer/Arguments.h"
 #include "viewer/Navigation.h"
 #include "foundation/ModulePaths.h"
+#include "foundation/PhotoNames.h"
+#include "foundation/ScanFolder.h"
 #include "platform/windows.h"
 
 namespace {
@@ -23,7 +26,7 @@ cString HandedPhoto(const COPYDATASTRUCT* copy) {
     char path[MAX_PATH];
     std::memcpy(path, bytes, copy->cbData);
     path[copy->cbData] = '\0';
-    return IsPhotoFile(path) ? cString(path) : cString();
+    return IsExistingFile(path) ? cString(path) : cString();
 }
 
 // Shows a handed photo in its folder; a folder that no longer lists photos changes nothing.
@@ -37,9 +40,12 @@ bool ShowHandedPhoto(const cString& photo) {
         AppendCopies(PhotoList, backup);
         CurrentIndex = index;
         ListedPhotos = listed;
+        if (!IsPhotoName(photo.GetText())) SayWhyNotShown(photo.GetText());
         return false;
     }
-    return ShowPhoto(0);
+    ShowPhoto(0);
+    SayWhyNotShown(photo.GetText());
+    return true;
 }
 
 LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -62,6 +68,27 @@ bool FindPhoto(const char* photo) {
     PhotoList.Append(cString(photo));
     CurrentIndex = PhotoList.GetCount() - 1;
     return true;
+}
+
+void SayWhyNotShown(const char* photo) {
+    if (IsPhotoName(photo) && MainImage.Picture.Bitmap) return;
+    const char* why = "the file is damaged, or not the photo its name says";
+    if (!IsPhotoName(photo)) {
+        why = "not a photo: its name has none of the photo endings (see --help)";
+    } else if (FILE* file = std::fopen(photo, "rb")) {
+        std::fclose(file);
+    } else {
+        why = "the file cannot be read";
+    }
+    std::fprintf(stderr, "glimmerdeck: %s: not shown: %s\n", photo, why);
+}
+
+void SayNoPhotos(const char* folder) {
+    const int entries = ScanFolder(folder, "", false, false).GetCount();
+    const int files = entries - ScanFolder(folder, nullptr, false, false).GetCount();
+    if (files > 0)
+        std::fprintf(stderr, "glimmerdeck: %s: no photo the viewer can show among its %d files (see --help)\n",
+                     folder, files);
 }
 
 bool HandOverPhoto(HWND viewer, const char* photo) {

@@ -14,6 +14,13 @@ constexpr uintptr_t kHandedPhoto = 0x50484F54;
 // PhotoList empty, when the folder has no photo.
 bool FindPhoto(const char* photo);
 
+// After a photo the user named was loaded: one line on the standard error stream saying
+// why it is not shown, when it is not (a name of no photo format, a file that cannot be
+// read or decoded).
+void SayWhyNotShown(const char* photo);
+// At a start whose folder holds no photo: one line saying so when it holds other files.
+void SayNoPhotos(const char* folder);
+
 // Hands photo to the running viewer's main window; true when it took it.
 bool HandOverPhoto(HWND viewer, const char* photo);
 

@@ -16,8 +16,8 @@ namespace {
 const char kHead[] =
     "Usage: glimmerdeck [OPTION]... [--] [FOLDER | PHOTO]\n"
     "\n"
-    "Shows the photos of a folder full screen, one at a time\n"
-    "(.jpg, .jpeg, .jpe, .jfif, .bmp, .gif).\n"
+    "Shows the photos of a folder full screen, one at a time: JPEG (.jpg, .jpeg,\n"
+    ".jpe, .jfif), BMP, GIF, PNG, WebP, HEIC/HEIF, AVIF, TIFF and JPEG XL files.\n"
     "\n"
     "  FOLDER  the folder to show and remember; given again, the same FOLDER\n"
     "          yields to a folder chosen since. Without one, the remembered folder,\n"

@@ -5,6 +5,7 @@
 
 #include "foundation/Convert.h"
 #include "foundation/ModulePaths.h"
+#include "foundation/PhotoNames.h"
 #include "platform/windows.h"
 #include "platform/winmain.h"
 #include "toolkit/cwCommonDialog.h"
@@ -56,9 +57,11 @@ void BuildMainWindow(Turn turn) {
 }
 
 // Shows the photo at CurrentIndex in the main window until the program ends.
-int RunMainWindow(Turn turn) {
+// A photo the user named is said to be not shown, when it is not.
+int RunMainWindow(Turn turn, const char* named = nullptr) {
     BuildMainWindow(turn);
     WatchFolder();
+    if (named) SayWhyNotShown(named);
     MainWindow.Run();
     StopWatching();
     // The photo on screen is kept for the next start; the steps to it were not saved.
@@ -136,7 +139,9 @@ int WinMain(HINSTANCE, HINSTANCE, LPWSTR commandLine, int) {
         cString remembered;
         ReadSettings(remembered);  // for the slide show's interval
         ApplySlideShowOptions(arguments);
-        if (FindPhoto(arguments.path.GetText())) return RunMainWindow(arguments.turn);
+        if (FindPhoto(arguments.path.GetText())) return RunMainWindow(arguments.turn, arguments.path.GetText());
+        // Its folder lists no photo: a file of no photo format is named before going on.
+        if (!IsPhotoName(arguments.path.GetText())) SayWhyNotShown(arguments.path.GetText());
     }
 
     bool fromArgument = false;
@@ -144,6 +149,7 @@ int WinMain(HINSTANCE, HINSTANCE, LPWSTR commandLine, int) {
     ApplySlideShowOptions(arguments);
 
     if (!ScanPhotos(folder.GetText())) {
+        SayNoPhotos(folder.GetText());
         // The folder the user named, holding only sub-folders, is where to choose from.
         bool there = fromArgument && IsFolder(folder.GetText());
         cwCommonDialog dialog;

@@ -4,7 +4,12 @@
  * strips every 2 ms. Per step it prints the ms from the press to the first changed poll
  * (>=1% of samples differ from the screen before the press) and to the last change before the
  * screen stayed still for QUIET ms (the final frame). Then the viewer's VmHWM, and it ends it.
- * usage: steps [-s settle_ms] [-n steps] [-q quiet_ms] [-g gap_ms] -K KEYSYM -- viewer args...
+ * Burst mode (-b COUNT -p PERIOD_MS): instead of the steps, presses KEY COUNT times PERIOD ms apart
+ * and prints burst_ms, from the first press to the last change before the screen stayed still for
+ * QUIET ms after the last press (the last photo's final frame). With -e, Escape follows the last
+ * press at once and exit_ms is the time from it until the viewer's process ended.
+ * usage: steps [-s settle_ms] [-n steps] [-q quiet_ms] [-g gap_ms] [-b count -p period_ms [-e]]
+ *              -K KEYSYM -- viewer args...
  * build: gcc -O2 -o steps steps.c -lX11 -lXext -lXtst */
 #define _GNU_SOURCE
 #include <X11/Xlib.h>
@@ -45,10 +50,11 @@ static long vmhwm_kb(pid_t pid) {
   fclose(f); return v;
 }
 int main(int argc, char **argv) {
-  int settle = 2500, steps = 5, quiet = 400, gap = 300, o; const char *key = NULL;
-  while ((o = getopt(argc, argv, "s:n:q:g:K:")) != -1) switch (o) {
+  int settle = 2500, steps = 5, quiet = 400, gap = 300, burst = 0, period = 60, escape = 0, o; const char *key = NULL;
+  while ((o = getopt(argc, argv, "s:n:q:g:K:b:p:e")) != -1) switch (o) {
     case 's': settle = atoi(optarg); break; case 'n': steps = atoi(optarg); break;
     case 'q': quiet = atoi(optarg); break; case 'g': gap = atoi(optarg); break;
+    case 'b': burst = atoi(optarg); break; case 'p': period = atoi(optarg); break; case 'e': escape = 1; break;
     case 'K': key = optarg; break; default: return 2; }
   if (optind >= argc || !key) { fprintf(stderr, "usage: see source\n"); return 2; }
   dpy = XOpenDisplay(NULL); if (!dpy) { fprintf(stderr, "no display\n"); return 1; }
@@ -66,6 +72,39 @@ int main(int argc, char **argv) {
   pid_t pid; if (posix_spawnp(&pid, argv[optind], &fa, NULL, argv + optind, environ)) { perror("spawn"); return 1; }
   usleep(settle * 1000);
   int n = STRIPS * W; unsigned *before = malloc(n * 4), *cur = malloc(n * 4), *last = malloc(n * 4);
+  if (burst > 0) {
+    grab(last);
+    double t0 = now_ms(), changed = t0, final = -1;
+    int pressed = 0;
+    for (;;) {
+      double t = now_ms();
+      if (pressed < burst && t >= t0 + pressed * (double)period) {
+        XTestFakeKeyEvent(dpy, code, True, 0); XTestFakeKeyEvent(dpy, code, False, 0); XFlush(dpy);
+        pressed++;
+        if (pressed == burst && escape) break;
+      }
+      grab(cur); t = now_ms();
+      if (differing(cur, last, n) > 0) { changed = t; final = t - t0; memcpy(last, cur, n * 4); }
+      if (pressed == burst && t - changed > quiet && t - (t0 + (burst - 1) * (double)period) > quiet) break;
+      if (t - t0 > 60000) break;
+      usleep(2000);
+    }
+    if (escape) {
+      KeyCode esc = XKeysymToKeycode(dpy, XStringToKeysym("Escape"));
+      double te = now_ms(), gone = -1;
+      XTestFakeKeyEvent(dpy, esc, True, 0); XTestFakeKeyEvent(dpy, esc, False, 0); XFlush(dpy);
+      while (now_ms() - te < 60000) {
+        if (waitpid(pid, NULL, WNOHANG) == pid) { gone = now_ms() - te; break; }
+        usleep(1000);
+      }
+      printf("exit_ms=%.1f\n", gone); fflush(stdout);
+      if (gone >= 0) return 0;
+    } else {
+      printf("burst_ms=%.1f\n", final); fflush(stdout);
+    }
+    kill(pid, SIGTERM); usleep(200000); kill(pid, SIGKILL); waitpid(pid, NULL, 0);
+    return 0;
+  }
   for (int s = 1; s <= steps; s++) {
     grab(before); memcpy(last, before, n * 4);
     double t0 = now_ms(), first = -1, final = -1, changed = t0;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "backend/Backend.h"
 
+#include "kernel/Clock.h"
+#include "kernel/FolderWatch.h"
 #include "kernel/Paths.h"
 
 #include <cstdarg>
@@ -55,6 +57,18 @@ Backend*& Chosen() {
     static Backend* backend = nullptr;  // lives to process exit
     return backend;
 }
+
+// Sleep and GetTickCount run on the backend's clock (the virtual one in tests) from the
+// moment the library is loaded.
+[[maybe_unused]] const bool kClockSet =
+    (SetClock({[] { return CurrentBackend().Now(); }, [](int64_t ms) { CurrentBackend().Sleep(ms); }}), true);
+
+// A folder's changes wake the loop from the watch thread; a backend is chosen on the
+// loop's thread, never there.
+[[maybe_unused]] const bool kChangeWakeSet = (SetChangeWake([] {
+                                                  if (Backend* backend = Chosen()) backend->Wake();
+                                              }),
+                                              true);
 
 // The trace log's mask as the foundation reads it: decimal or 0x hex, anything else 0.
 int TraceMask() {

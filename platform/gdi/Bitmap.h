@@ -33,11 +33,6 @@ struct Bitmap {
     ptrdiff_t Stride() const { return topDown ? rowBytes : -static_cast<ptrdiff_t>(rowBytes); }
 };
 
-// Zeroed memory mapped on huge-page boundaries (few faults when it is first written),
-// given back to the system by UnmapBlock. Any thread.
-uint8_t* MapBlock(size_t size);
-void UnmapBlock(uint8_t* bits, size_t size);
-
 // Allocates zeroed pixels and wraps them; null on bad sizes or no memory.
 Bitmap* NewBitmap(int width, int height, int bitsPixel, bool topDown);
 // Starts making a block of size bytes ready on another thread for the next bitmap of about

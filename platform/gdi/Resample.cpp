@@ -127,6 +127,15 @@ bool MakeTaps(Taps& taps, int sourceLength, double sourceStart, double sourceSiz
     return true;
 }
 
+void ScaleRow(const uint8_t* const* rows, const Taps& across, const Taps& down, int y, int bytesPixel,
+              uint8_t* middle, uint32_t* out) {
+    const Kernels& kernels = Chosen();
+    kernels.vertical(rows, &down.weights[static_cast<size_t>(y) * down.stride], down.count, 0,
+                     (across.last - across.first) * bytesPixel, middle);
+    kernels.horizontal(middle, bytesPixel, across.start.data(), across.weights.data(), across.stride,
+                       static_cast<int>(across.start.size()), out);
+}
+
 const Kernels& Chosen() {
     static const Kernels kernels = {VerticalAvx2() ? VerticalAvx2() : VerticalPlain,
                                     HorizontalAvx2() ? HorizontalAvx2() : HorizontalPlain};
@@ -143,20 +152,15 @@ using namespace resample;
 // columns it needs, then a horizontal pass of that one row.
 void Rows(const PixelSource& source, const ResampleJob& job, const Taps& across, const Taps& down, int from,
           int to) {
-    const Kernels& kernels = Chosen();
     const int bpp = source.bytesPixel;
-    const int span = (across.last - across.first) * bpp;
-    std::vector<uint8_t> mid(static_cast<size_t>(span) + kTapGroup * 4 + kRowSlack, 0);
+    std::vector<uint8_t> middle(MiddleBytes(across, bpp), 0);
     std::vector<const uint8_t*> rows(down.count);
-    const int outputs = job.x1 - job.x0;
     for (int y = from; y < to; ++y) {
         for (int k = 0; k < down.count; ++k)
             rows[k] = source.top + (down.start[y] + down.first + k) * source.stride +
                       static_cast<ptrdiff_t>(across.first) * bpp;
-        kernels.vertical(rows.data(), &down.weights[static_cast<size_t>(y) * down.stride], down.count, 0, span,
-                         mid.data());
         auto* out = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(job.out) + y * job.outStride);
-        kernels.horizontal(mid.data(), bpp, across.start.data(), across.weights.data(), across.stride, outputs, out);
+        ScaleRow(rows.data(), across, down, y, bpp, middle.data(), out);
     }
 }
 

@@ -47,6 +47,17 @@ struct Taps {
 // sourceLength-pixel axis spread over destSize; false when the table would be absurd.
 bool MakeTaps(Taps& taps, int sourceLength, double sourceStart, double sourceSize, int destSize, int from, int to);
 
+// Bytes of the row between the passes: the span across reads, with room for the
+// horizontal pass's padded taps and slack.
+inline size_t MiddleBytes(const Taps& across, int bytesPixel) {
+    return static_cast<size_t>(across.last - across.first) * bytesPixel + kTapGroup * 4 + kRowSlack;
+}
+
+// Output row y of down: the vertical pass over rows (down.count of them, each pointing at
+// the byte of column across.first) into middle, then the horizontal pass into out.
+void ScaleRow(const uint8_t* const* rows, const Taps& across, const Taps& down, int y, int bytesPixel,
+              uint8_t* middle, uint32_t* out);
+
 struct Kernels {
     VerticalFn vertical;
     HorizontalFn horizontal;

@@ -2,6 +2,7 @@
 #include "gdi/Screen.h"
 
 #include "backend/Backend.h"
+#include "kernel/Clock.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -64,6 +65,8 @@ Screen::Screen() {
     pixman_region32_init(&lastPresented_);
     openedWidth_ = bitmap_->width;
     openedHeight_ = bitmap_->height;
+    // Every frame of an animation paced by Sleep reaches the display.
+    SetBeforeSleep(PresentScreen);
 }
 
 Screen& Screen::Get() {

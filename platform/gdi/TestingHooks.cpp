@@ -7,8 +7,6 @@
 #include "gdi/Screen.h"
 #include "kernel/Handles.h"
 
-#include <png.h>
-
 #include <cstdio>
 #include <vector>
 
@@ -24,35 +22,6 @@ DWORD ScreenPixel(int x, int y) {
     if (x < 0 || y < 0 || x >= screen.width || y >= screen.height) return 0;
     const auto* row = reinterpret_cast<const uint32_t*>(screen.TopRow() + y * screen.Stride());
     return row[x] & 0xFFFFFF;
-}
-
-bool SaveScreenPng(const char* path) {
-    Bitmap& screen = Screen::Get().Pixels();
-    FILE* file = path ? std::fopen(path, "wb") : nullptr;
-    if (!file) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    bool ok = false;
-    std::vector<png_byte> row(static_cast<size_t>(screen.width) * 3);
-    if (info && !setjmp(png_jmpbuf(png))) {
-        png_init_io(png, file);
-        png_set_IHDR(png, info, screen.width, screen.height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        png_write_info(png, info);
-        for (int y = 0; y < screen.height; ++y) {
-            for (int x = 0; x < screen.width; ++x) {
-                DWORD p = ScreenPixel(x, y);
-                row[x * 3] = static_cast<png_byte>(p >> 16);
-                row[x * 3 + 1] = static_cast<png_byte>(p >> 8);
-                row[x * 3 + 2] = static_cast<png_byte>(p);
-            }
-            png_write_row(png, row.data());
-        }
-        png_write_end(png, nullptr);
-        ok = true;
-    }
-    png_destroy_write_struct(&png, info ? &info : nullptr);
-    return std::fclose(file) == 0 && ok;
 }
 
 uint64_t VirtualTime() { return static_cast<uint64_t>(CurrentBackend().Now()); }

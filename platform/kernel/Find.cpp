@@ -8,10 +8,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kernel/Handles.h"
@@ -22,9 +24,11 @@
 
 namespace {
 
+// Names and keys live in the listing's one block of text: no allocation per entry.
 struct Entry {
-    std::string name;
-    std::string key;     // its place in the natural order (NaturalKey)
+    uint32_t name;       // offset of the name, zero-terminated
+    uint32_t key;        // offset of its place in the natural order (NaturalKey), while sorting
+    uint32_t keyLength;
     unsigned char type;  // as readdir gives it
     uint64_t inode;
 };
@@ -38,6 +42,10 @@ struct Listing {
     bool settled = false;  // the folder had not changed for a while when it was read
     timespec readAt{};     // monotonic
     std::vector<Entry> entries;
+    std::string text;
+
+    const char* Name(const Entry& entry) const { return text.data() + entry.name; }
+    std::string_view Key(const Entry& entry) const { return {text.data() + entry.key, entry.keyLength}; }
 };
 
 struct Search {
@@ -84,16 +92,40 @@ std::shared_ptr<const Listing> ReadListing(int descriptor, const struct stat& fo
     // systems (an entry takes at least a dozen bytes): room for them at once spares the
     // copies, and the fresh memory they touch, of growing the list step by step (up to a
     // quarter of a million; a folder that once held many more grows its list as it goes).
-    entries.reserve(static_cast<size_t>(std::min<off_t>(std::max<off_t>(folder.st_size, 0) / 12, 1 << 18)) + 2);
+    size_t expected = static_cast<size_t>(std::min<off_t>(std::max<off_t>(folder.st_size, 0) / 12, 1 << 18)) + 2;
+    entries.reserve(expected);
+    std::string& text = listing->text;
+    text.reserve(expected * 32);
+    std::string key;
     while (dirent* entry = readdir(stream)) {
-        entries.push_back(Entry{entry->d_name, {}, entry->d_type, static_cast<uint64_t>(entry->d_ino)});
-        platform::NaturalKey(entry->d_name, entries.back().key);
+        platform::NaturalKey(entry->d_name, key);
+        size_t length = std::strlen(entry->d_name);
+        // Offsets are 32 bits: a listing past 4 GB of names stops there.
+        if (text.size() + length + key.size() + 1 > UINT32_MAX) break;
+        Entry listed{static_cast<uint32_t>(text.size()), 0, static_cast<uint32_t>(key.size()), entry->d_type,
+                     static_cast<uint64_t>(entry->d_ino)};
+        text.append(entry->d_name, length + 1);
+        listed.key = static_cast<uint32_t>(text.size());
+        text.append(key);
+        entries.push_back(listed);
     }
     closedir(stream);
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        int order = a.key.compare(b.key);
-        return order != 0 ? order < 0 : a.name < b.name;
+    const Listing& sorted = *listing;
+    std::sort(entries.begin(), entries.end(), [&sorted](const Entry& a, const Entry& b) {
+        int order = sorted.Key(a).compare(sorted.Key(b));
+        return order != 0 ? order < 0 : std::strcmp(sorted.Name(a), sorted.Name(b)) < 0;
     });
+    // The names again in the listing's order and without the keys: every search walks
+    // them from the start, and a big folder's are then read in one sweep of memory.
+    std::string names;
+    names.reserve(text.size());
+    for (Entry& entry : entries) {
+        const char* name = sorted.Name(entry);
+        entry.name = static_cast<uint32_t>(names.size());
+        entry.key = entry.keyLength = 0;
+        names.append(name, std::strlen(name) + 1);
+    }
+    text = std::move(names);
 
     listing->device = static_cast<uint64_t>(folder.st_dev);
     listing->inode = static_cast<uint64_t>(folder.st_ino);
@@ -119,7 +151,10 @@ bool FolderOfPattern(const std::string& pattern, std::string& folder) {
     return true;
 }
 
-void Describe(const Search& search, const Entry& entry, WIN32_FIND_DATAW* data) {
+// What both kinds of find data say of an entry, the name aside.
+template <typename FindData>
+const char* Describe(const Search& search, const Entry& entry, FindData* data) {
+    const char* name = search.listing->Name(entry);
     bool folder = entry.type == DT_DIR;
     uint64_t device = search.device;
     uint64_t inode = entry.inode;
@@ -127,22 +162,34 @@ void Describe(const Search& search, const Entry& entry, WIN32_FIND_DATAW* data) 
     // identity of what is mounted there, links for what they point to.
     if (entry.type == DT_DIR || entry.type == DT_LNK || entry.type == DT_UNKNOWN) {
         struct stat status;
-        if (fstatat(search.folder, entry.name.c_str(), &status, 0) == 0 ||
-            fstatat(search.folder, entry.name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (fstatat(search.folder, name, &status, 0) == 0 ||
+            fstatat(search.folder, name, &status, AT_SYMLINK_NOFOLLOW) == 0) {
             folder = S_ISDIR(status.st_mode);
             device = static_cast<uint64_t>(status.st_dev);
             inode = static_cast<uint64_t>(status.st_ino);
         }
     }
-    const std::string& name = entry.name;
     DWORD attributes = 0;
     if (folder) attributes |= FILE_ATTRIBUTE_DIRECTORY;
-    if (name[0] == '.' && name != "." && name != "..") attributes |= FILE_ATTRIBUTE_HIDDEN;
+    if (name[0] == '.' && std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0)
+        attributes |= FILE_ATTRIBUTE_HIDDEN;
     data->dwFileAttributes = attributes ? attributes : FILE_ATTRIBUTE_NORMAL;
     data->VolumeId = device;
     data->FileIndex = inode;
+    return name;
+}
+
+void Describe(const Search& search, const Entry& entry, WIN32_FIND_DATAW* data) {
+    const char* name = Describe<WIN32_FIND_DATAW>(search, entry, data);
     // A name is at most 255 bytes, well inside cFileName.
-    if (MultiByteToWideChar(CP_ACP, 0, name.c_str(), -1, data->cFileName, MAX_PATH) == 0) data->cFileName[0] = u'\0';
+    if (MultiByteToWideChar(CP_ACP, 0, name, -1, data->cFileName, MAX_PATH) == 0) data->cFileName[0] = u'\0';
+}
+
+void Describe(const Search& search, const Entry& entry, WIN32_FIND_DATAA* data) {
+    const char* name = Describe<WIN32_FIND_DATAA>(search, entry, data);
+    size_t length = std::min(std::strlen(name), sizeof data->cFileName - 1);
+    std::memcpy(data->cFileName, name, length);
+    data->cFileName[length] = '\0';
 }
 
 Search* LookupSearch(HANDLE find) {
@@ -151,16 +198,27 @@ Search* LookupSearch(HANDLE find) {
     return search;
 }
 
-}  // namespace
-
-HANDLE FindFirstFileW(LPCWSTR pattern, WIN32_FIND_DATAW* data) {
-    std::string nativePattern;
-    std::string folder;
-    if (!pattern || !data) {
+template <typename FindData>
+BOOL FindNext(HANDLE find, FindData* data) {
+    Search* search = LookupSearch(find);
+    if (!search) return FALSE;
+    if (!data) {
         SetLastError(ERROR_INVALID_PARAMETER);
-        return INVALID_HANDLE_VALUE;
+        return FALSE;
     }
-    if (!platform::ToNativePath(pattern, nativePattern)) return INVALID_HANDLE_VALUE;
+    const std::vector<Entry>& entries = search->listing->entries;
+    if (search->next >= entries.size()) {
+        SetLastError(ERROR_NO_MORE_FILES);
+        return FALSE;
+    }
+    Describe(*search, entries[search->next++], data);
+    return TRUE;
+}
+
+// Opens the search of a native "folder/*" pattern and hands out its first entry.
+template <typename FindData>
+HANDLE FindFirst(const std::string& nativePattern, FindData* data) {
+    std::string folder;
     if (!FolderOfPattern(nativePattern, folder)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return INVALID_HANDLE_VALUE;
@@ -193,7 +251,7 @@ HANDLE FindFirstFileW(LPCWSTR pattern, WIN32_FIND_DATAW* data) {
     }
     auto* search = new Search{descriptor, static_cast<uint64_t>(status.st_dev), listing, 0};
     HANDLE find = platform::NewHandle(platform::HandleKind::Find, search);
-    if (!FindNextFileW(find, data)) {
+    if (!FindNext(find, data)) {
         FindClose(find);
         SetLastError(ERROR_FILE_NOT_FOUND);
         return INVALID_HANDLE_VALUE;
@@ -201,21 +259,33 @@ HANDLE FindFirstFileW(LPCWSTR pattern, WIN32_FIND_DATAW* data) {
     return find;
 }
 
-BOOL FindNextFileW(HANDLE find, WIN32_FIND_DATAW* data) {
-    Search* search = LookupSearch(find);
-    if (!search) return FALSE;
-    if (!data) {
+}  // namespace
+
+HANDLE FindFirstFileW(LPCWSTR pattern, WIN32_FIND_DATAW* data) {
+    std::string nativePattern;
+    if (!pattern || !data) {
         SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
+        return INVALID_HANDLE_VALUE;
     }
-    const std::vector<Entry>& entries = search->listing->entries;
-    if (search->next >= entries.size()) {
-        SetLastError(ERROR_NO_MORE_FILES);
-        return FALSE;
-    }
-    Describe(*search, entries[search->next++], data);
-    return TRUE;
+    if (!platform::ToNativePath(pattern, nativePattern)) return INVALID_HANDLE_VALUE;
+    return FindFirst(nativePattern, data);
 }
+
+HANDLE FindFirstFileA(const char* pattern, WIN32_FIND_DATAA* data) {
+    if (!pattern || !data) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return INVALID_HANDLE_VALUE;
+    }
+    std::string nativePattern(pattern);
+    if (nativePattern.size() + 1 > MAX_PATH) {
+        SetLastError(ERROR_PATH_NOT_FOUND);
+        return INVALID_HANDLE_VALUE;
+    }
+    return FindFirst(nativePattern, data);
+}
+
+BOOL FindNextFileW(HANDLE find, WIN32_FIND_DATAW* data) { return FindNext(find, data); }
+BOOL FindNextFileA(HANDLE find, WIN32_FIND_DATAA* data) { return FindNext(find, data); }
 
 BOOL FindClose(HANDLE find) {
     Search* search = LookupSearch(find);

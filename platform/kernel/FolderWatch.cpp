@@ -20,11 +20,9 @@
 #include <thread>
 #include <vector>
 
-#include "backend/Backend.h"
 #include "kernel/Handles.h"
 #include "kernel/Paths.h"
 #include "platform/kernel.h"
-#include "platform/user.h"
 
 namespace {
 
@@ -139,7 +137,7 @@ public:
         return true;
     }
 
-    void PostWaiting() {
+    void PostWaiting(void (*post)(HWND, UINT, HANDLE)) {
         if (!waiting_.exchange(false)) return;
         struct Post {
             HWND window;
@@ -155,7 +153,7 @@ public:
                 posts.push_back({watch->window, watch->message, HandleOf(watch)});
             }
         }
-        for (const Post& post : posts) PostMessageW(post.window, post.message, reinterpret_cast<WPARAM>(post.handle), 0);
+        for (const Post& waiting : posts) post(waiting.window, waiting.message, waiting.handle);
     }
 
 private:
@@ -198,8 +196,6 @@ private:
             inotify_ = -1;
             return false;
         }
-        // Chosen on the loop's thread; the watch thread only wakes it.
-        backend_ = &platform::CurrentBackend();
         thread_ = std::thread([this] { Run(); });
         return true;
     }
@@ -234,7 +230,7 @@ private:
             }
             if (woke) {
                 waiting_ = true;
-                backend_->Wake();
+                if (void (*wake)() = wake_.load()) wake();
             }
         }
     }
@@ -268,7 +264,9 @@ private:
     int stop_[2] = {-1, -1};
     std::thread thread_;
     std::atomic<bool> waiting_{false};
-    platform::Backend* backend_ = nullptr;
+
+public:
+    std::atomic<void (*)()> wake_{nullptr};
 };
 
 Watcher& TheWatcher() {
@@ -286,7 +284,9 @@ Watch* LookupWatch(HANDLE change) {
 
 namespace platform {
 
-void PostWaitingChanges() { TheWatcher().PostWaiting(); }
+void SetChangeWake(void (*wake)()) { TheWatcher().wake_ = wake; }
+
+void PostWaitingChanges(void (*post)(HWND, UINT, HANDLE)) { TheWatcher().PostWaiting(post); }
 
 }  // namespace platform
 

@@ -3,9 +3,9 @@
 // (parents before children), then due WM_TIMERs. Waits in the backend when idle.
 #include "gdi/Screen.h"
 #include "kernel/FolderWatch.h"
-#include "kernel/InstanceChannel.h"
 #include "platform/idle.h"
 #include "platform/kernel.h"
+#include "user/InstanceWindows.h"
 #include "user/Window.h"
 #include "user/Windows.h"
 
@@ -66,7 +66,9 @@ int TakeReady(MSG* msg, HWND filterHandle, UINT low, UINT high, bool remove) {
     Window* filter = nullptr;
     if (filterHandle && !(filter = Find(filterHandle))) return -1;
     PumpBackend();
-    platform::PostWaitingChanges();
+    platform::PostWaitingChanges([](HWND window, UINT message, HANDLE change) {
+        PostMessageW(window, message, reinterpret_cast<WPARAM>(change), 0);
+    });
     if (filterHandle && !(filter = Find(filterHandle))) return -1;
 
     for (auto it = s.queue.begin(); it != s.queue.end(); ++it) {

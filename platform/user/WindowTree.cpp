@@ -3,10 +3,10 @@
 #include "gdi/Screen.h"
 #include "gdi/UiScale.h"
 #include "kernel/Handles.h"
-#include "kernel/InstanceChannel.h"
 #include "platform/kernel.h"
 #include "platform/testing.h"
 #include "user/Classes.h"
+#include "user/InstanceWindows.h"
 #include "user/Window.h"
 #include "user/Windows.h"
 

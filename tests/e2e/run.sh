@@ -15,7 +15,8 @@ samples=$build/samples
 for tool in Xvfb xdotool import convert compare xdpyinfo xwininfo; do
   command -v "$tool" >/dev/null || { echo "e2e: $tool is missing (see scripts/deps.sh)" >&2; exit 1; }
 done
-for file in "$bin/glimmerdeck" "$bin/glimmerdeck-demo" "$bin/glimmerdeck-xclose" "$samples/01-halves.jpg"; do
+for file in "$bin/glimmerdeck" "$bin/glimmerdeck-demo" "$bin/glimmerdeck-xclose" "$bin/glimmerdeck-cursor" \
+  "$samples/01-halves.jpg"; do
   [ -e "$file" ] || { echo "e2e: $file is missing; build first" >&2; exit 1; }
 done
 
@@ -322,8 +323,8 @@ viewer() {
 }
 
 
-# saved FOLDER TIMEOUT DESCRIPTION: waits for the settings file's exact text, but for the
-# photo on screen that it may hold too.
+# saved FOLDER TIMEOUT DESCRIPTION: waits for the settings file's exact text, the samples
+# being the start's argument, but for the photo on screen that it may hold too.
 saved() {
   local want
   want=$(printf '<Config>\n <Photos Folder="%s" Argument="%s" />\n <SlideShow TimeOut="%s" />\n</Config>' \
@@ -448,10 +449,12 @@ xdotool key Escape
 expect_exit "$viewer_pid" 0 "Escape ends it"
 
 echo "== viewer: a remembered folder without photos, the chooser"
-printf '<Config>\n <Photos Folder="%s" />\n <SlideShow TimeOut="0" />\n</Config>\n' "$work/empty" >"$settings"
+# The same folder argument as the start before yields to the folder remembered since.
+printf '<Config>\n <Photos Folder="%s" Argument="%s" />\n <SlideShow TimeOut="0" />\n</Config>\n' "$work/empty" \
+  "$samples" >"$settings"
 viewer cancel GLIMMERDECK_SCREEN=240x320 -- "$samples"
 wid=$(window_of "$viewer_pid")
-title "$wid" "Select folder to view" "the chooser opens, not the command line's folder"
+title "$wid" "Select folder to view" "the chooser opens, not the command line's folder given again"
 first_pid=$viewer_pid
 # Still choosing: there is no main window to find, so a second start runs on its own.
 viewer cancel2 GLIMMERDECK_SCREEN=240x320 -- "$samples"
@@ -509,6 +512,7 @@ env -u DISPLAY -u WAYLAND_DISPLAY GLIMMERDECK_BACKEND=headless timeout 10 "$bin/
 bash "$(dirname "$0")/desktop.sh" "$build" || fail "the desktop checks (tests/e2e/desktop.sh)"
 bash "$(dirname "$0")/speed.sh" "$build" || fail "the start-up checks (tests/e2e/speed.sh)"
 bash "$(dirname "$0")/displays.sh" "$build" || fail "the display checks (tests/e2e/displays.sh)"
+bash "$(dirname "$0")/first-use.sh" "$build" || fail "the first-use checks (tests/e2e/first-use.sh)"
 bash "$(dirname "$0")/kiosk.sh" "$build" || fail "the kiosk recipe's checks (tests/e2e/kiosk.sh)"
 
 if [ "$failures" -ne 0 ]; then

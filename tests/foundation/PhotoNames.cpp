@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <set>
+#include <string>
 
 TEST(PhotoNames, GroupOfANameByItsEnding) {
     auto group = [](const char* name) -> const char* {
@@ -27,4 +30,18 @@ TEST(PhotoNames, GroupOfANameByItsEnding) {
     EXPECT_FALSE(IsJpegName("x.gif"));
     EXPECT_TRUE(IsPhotoName("x.gif"));
     EXPECT_STREQ("JPEG", kPhotoGroups[0].name);
+}
+
+// The desktop entry offers the viewer for exactly the types of the photos it shows.
+TEST(PhotoNames, TheDesktopEntryNamesEveryGroupsTypes) {
+    std::ifstream entry(GLIMMERDECK_SOURCE_DIR "/viewer/data/glimmerdeck.desktop");
+    std::string line, listed;
+    while (std::getline(entry, line))
+        if (line.rfind("MimeType=", 0) == 0) listed = line.substr(9);
+    std::set<std::string> entryTypes, tableTypes;
+    for (size_t start = 0, end; (end = listed.find(';', start)) != std::string::npos; start = end + 1)
+        entryTypes.insert(listed.substr(start, end - start));
+    for (int group = 0; group < kPhotoGroupCount; ++group)
+        for (const char* const* type = kPhotoGroups[group].mimeTypes; *type; ++type) tableTypes.insert(*type);
+    EXPECT_EQ(tableTypes, entryTypes);
 }

@@ -63,6 +63,39 @@ TEST(cList, KeepsCopiesInOrder) {
     EXPECT_STREQ("d", list.GetAt(0).GetText());
 }
 
+// Many texts kept in the list's own blocks: each stays itself through refills, a longer
+// assignment, a copy that outlives the list, and a move of every element to another list.
+TEST(cList, ManyTextsSurviveRefillsAssignmentsAndMoves) {
+    auto text = [](int i) { return "folder/IMG_" + std::to_string(i) + (i % 7 ? ".JPG" : std::string(300, 'x')); };
+    cList moved;
+    cString kept;
+    for (int round = 0; round < 2; ++round) {
+        cList list;
+        for (int fill = 0; fill < 2; ++fill) {
+            list.Clear();
+            for (int i = 0; i < 5000; ++i) list.AppendFrom(text(i).c_str());
+            list.Append(cString("last"));
+        }
+        list.GetAt(3) = cString(std::string(500, 'y').c_str());
+        list.GetAt(4) = "z";
+        kept = list.GetAt(10);
+        moved.TakeAll(list);
+        EXPECT_EQ(0, list.GetCount());
+        EXPECT_EQ(nullptr, list.Head);
+        list.AppendFrom("after the move");
+        EXPECT_STREQ("after the move", list.GetAt(0).GetText());
+    }
+    ASSERT_EQ(2 * 5001, moved.GetCount());
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 5000; ++i) {
+            std::string expected = i == 3 ? std::string(500, 'y') : i == 4 ? "z" : text(i);
+            ASSERT_EQ(expected, moved.GetAt(round * 5001 + i).GetText()) << round << " " << i;
+        }
+        EXPECT_STREQ("last", moved.GetAt(round * 5001 + 5000).GetText());
+    }
+    EXPECT_EQ(text(10), kept.GetText());
+}
+
 TEST(cList, IndexOutOfRangeGivesEmptyValue) {
     cList list;
     list.Append(cString("only"));

@@ -57,6 +57,19 @@ pass "built $(basename "$deb")"
 root=$work/root
 dpkg-deb -x "$deb" "$root"
 
+echo "== dependencies"
+# The program needs libpng nowhere (only the tests' screen hook writes PNG files); names in
+# other scripts need the fonts the text tests draw with.
+depends=$(dpkg-deb -f "$deb" Depends)
+recommends=$(dpkg-deb -f "$deb" Recommends)
+[[ $depends != *libpng* ]] && pass "no dependency on libpng" || fail "Depends names libpng: $depends"
+missing=()
+for font in fonts-wqy-microhei fonts-tlwg-loma-otf fonts-lohit-deva fonts-noto-color-emoji; do
+  [[ $recommends == *"$font"* ]] || missing+=("$font")
+done
+[ ${#missing[@]} -eq 0 ] && pass "recommends the CJK, Thai, Devanagari and emoji fonts" ||
+  fail "Recommends lacks ${missing[*]}: $recommends"
+
 echo "== lintian"
 # Errors and warnings must be fixed; info and pedantic tags fixed or overridden with a
 # reason in the package's override file, which lintian then leaves out of its report.

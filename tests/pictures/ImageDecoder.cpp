@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 using namespace fixtures;
 
 namespace {
@@ -116,13 +118,53 @@ TEST_F(DecoderTest, LargePicturesShrinkToFitKeepingTheirShape) {
 }
 
 TEST_F(DecoderTest, ShrinkingAveragesInsteadOfAliasing) {
-    // A one-pixel checkerboard halved is flat grey, not black or white; the shared
-    // resampler's kernel keeps it within the few levels it promises for StretchBlt.
+    // A one-pixel checkerboard halved is flat grey, not black or white, within the few
+    // levels StretchBlt's kernel gives.
     int width, height;
     auto pixels = Decode(MakeBmp(2000, 2000, BmpForm{1}, {0, 0xFFFFFF}, [](int x, int y) { return (x + y) & 1; }),
                          width, height);
     ASSERT_EQ(width, 1000);
     for (int i : {0, 999, 500 * 1000 + 321, 999 * 1000 + 999}) EXPECT_LE(ChannelDistance(pixels[i], 0x808080), 8);
+}
+
+TEST_F(DecoderTest, ShrunkPicturesAreStretchBltsPixels) {
+    // 1300 x 41 of scattered colours shrinks to 1000 x 32: the pixels StretchBlt draws from
+    // the whole picture, whichever order the file gives the rows in.
+    const int W = 1300, H = 41, w = 1000, h = 32;
+    std::vector<uint32_t> palette;
+    for (int i = 0; i < 64; i++) palette.push_back(static_cast<uint32_t>(i * 0x3F1A77) & 0xFFFFFF);
+    auto index = [](int x, int y) { return (x * 7 + y * 13 + x * y) % 64; };
+    BITMAPINFO info{};
+    // The whole picture as the decoder holds it: 24 bits a pixel (W * 3 is a multiple of 4).
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), W, -H, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP whole = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_TRUE(whole);
+    for (int y = 0; y < H; y++)
+        for (int x = 0; x < W; x++) std::memcpy(static_cast<uint8_t*>(bits) + (y * W + x) * 3, &palette[index(x, y)], 3);
+    info.bmiHeader.biWidth = w, info.bmiHeader.biHeight = -h, info.bmiHeader.biBitCount = 32;
+    HBITMAP shrunk = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HDC from = CreateCompatibleDC(nullptr), to = CreateCompatibleDC(nullptr);
+    HGDIOBJ oldFrom = SelectObject(from, whole), oldTo = SelectObject(to, shrunk);
+    ASSERT_TRUE(StretchBlt(to, 0, 0, w, h, from, 0, 0, W, H, SRCCOPY));
+    const std::vector<uint32_t> expected(static_cast<uint32_t*>(bits), static_cast<uint32_t*>(bits) + w * h);
+    SelectObject(from, oldFrom), SelectObject(to, oldTo);
+    DeleteDC(from), DeleteDC(to), DeleteObject(whole), DeleteObject(shrunk);
+
+    struct Case {
+        const char* name;
+        Bytes file;
+    } cases[] = {{"t.bmp", MakeBmp(W, H, BmpForm{8}, palette, index)},
+                 {"t.gif", MakeGif(W, H, palette, index, false)},
+                 {"i.gif", MakeGif(W, H, palette, index, true)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int width, height;
+        auto pixels = Decode(c.file, width, height, c.name);
+        ASSERT_EQ(width, w);
+        ASSERT_EQ(height, h);
+        for (int i = 0; i < w * h; i++) ASSERT_EQ(pixels[i] & 0xFFFFFF, expected[i] & 0xFFFFFF) << i % w << "," << i / w;
+    }
 }
 
 TEST_F(DecoderTest, HostileFilesFailWithoutAPicture) {

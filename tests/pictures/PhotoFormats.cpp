@@ -7,6 +7,8 @@
 #include "pictures/cImage.h"
 
 #include <gtest/gtest.h>
+#include <lcms2.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -73,13 +75,6 @@ bool Shell(const std::string& command) { return std::system((command + " >/dev/n
 Bytes ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-int ChannelDistance(uint32_t a, uint32_t b) {
-    int worst = 0;
-    for (int shift = 0; shift <= 16; shift += 8)
-        worst = std::max(worst, std::abs(static_cast<int>((a >> shift) & 255) - static_cast<int>((b >> shift) & 255)));
-    return worst;
 }
 
 class PhotoFormatsTest : public NoLeakTest {
@@ -159,3 +154,134 @@ TEST_F(PhotoFormatsTest, EveryFormatAndVariantGivesThePicture) {
     }
 }
 }  // namespace
+
+namespace {
+
+// A PNG chunk put right after IHDR (8 bytes of signature, 25 of IHDR).
+Bytes WithChunk(Bytes png, const char type[4], const Bytes& data) {
+    Bytes chunk = {static_cast<uint8_t>(data.size() >> 24), static_cast<uint8_t>(data.size() >> 16),
+                   static_cast<uint8_t>(data.size() >> 8), static_cast<uint8_t>(data.size())};
+    chunk.insert(chunk.end(), type, type + 4);
+    chunk.insert(chunk.end(), data.begin(), data.end());
+    const uLong crc = crc32(0, chunk.data() + 4, static_cast<uInt>(chunk.size() - 4));
+    for (int shift = 24; shift >= 0; shift -= 8) chunk.push_back(static_cast<uint8_t>(crc >> shift));
+    png.insert(png.begin() + 33, chunk.begin(), chunk.end());
+    return png;
+}
+
+}  // namespace
+
+TEST_F(PhotoFormatsTest, ARecordedOrientationTurnsThePictureUpright) {
+    const Bytes exif = ExifBlock({6});  // stored turned: shown a quarter turn clockwise
+    const std::string exifFile = WriteBytes(folder, "exif.bin", Bytes(exif.begin() + 6, exif.end()));
+    struct Case {
+        const char* name;
+        const char* command;
+        bool pngExif;  // the eXIf chunk is put in by the test
+    } cases[] = {
+        {"right-top.tif", "convert {in} -depth 8 -orient RightTop {out}", false},
+        {"right-top.webp", "cwebp -quiet -lossless {in} -o {out}.plain && webpmux -set exif EXIF {out}.plain -o {out}",
+         false},
+        {"right-top.png", "convert {in} -depth 8 {out}", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string command = c.command;
+        const size_t at = command.find("EXIF");
+        if (at != std::string::npos) command.replace(at, 4, exifFile);
+        std::string path = Make(c.name, Gradient, false, command);
+        if (c.pngExif) path = WriteBytes(folder, c.name, WithChunk(ReadAll(path), "eXIf", Bytes(exif.begin() + 6, exif.end())));
+        int width, height;
+        const std::vector<uint32_t> pixels = Load(path, width, height);
+        ASSERT_EQ(H, width);
+        ASSERT_EQ(W, height);
+        int worst = 0;
+        for (int y = 0; y < W; ++y)
+            for (int x = 0; x < H; ++x)
+                worst = std::max(worst, ChannelDistance(pixels[y * H + x], OnBlack(Gradient(y, H - 1 - x))));
+        EXPECT_LE(worst, 1);
+    }
+}
+
+// A Display P3 patch comes out as Little CMS converts it to sRGB; without a profile the
+// stored bytes are shown as they are.
+TEST_F(PhotoFormatsTest, AnEmbeddedProfileIsConvertedToSrgb) {
+    const cmsCIExyY d65 = {0.3127, 0.3290, 1.0};
+    const cmsCIExyYTRIPLE p3 = {{0.680, 0.320, 1}, {0.265, 0.690, 1}, {0.150, 0.060, 1}};
+    const cmsFloat64Number srgbCurve[5] = {2.4, 1 / 1.055, 0.055 / 1.055, 1 / 12.92, 0.04045};
+    cmsToneCurve* curve = cmsBuildParametricToneCurve(nullptr, 4, srgbCurve);
+    cmsToneCurve* curves[3] = {curve, curve, curve};
+    cmsHPROFILE profile = cmsCreateRGBProfile(&d65, &p3, curves);
+    cmsUInt32Number size = 0;
+    cmsSaveProfileToMem(profile, nullptr, &size);
+    Bytes icc(size);
+    cmsSaveProfileToMem(profile, icc.data(), &size);
+    cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+    cmsHTRANSFORM toSrgb = cmsCreateTransform(profile, TYPE_RGB_8, srgb, TYPE_RGB_8, INTENT_PERCEPTUAL, 0);
+    const uint8_t red[3] = {200, 40, 40};
+    uint8_t expected[3];
+    cmsDoTransform(toSrgb, red, expected, 1);
+    cmsDeleteTransform(toSrgb);
+    cmsCloseProfile(srgb);
+    cmsCloseProfile(profile);
+    cmsFreeToneCurve(curve);
+    const uint32_t converted = expected[0] << 16 | expected[1] << 8 | expected[2];
+    const uint32_t stored = 200 << 16 | 40 << 8 | 40;
+    ASSERT_GT(ChannelDistance(converted, stored), 10);  // the patch shows the conversion
+
+    auto patch = [](int, int) { return Sample{200 * 257, 40 * 257, 40 * 257, 0xFFFF}; };
+    const std::string iccFile = WriteBytes(folder, "p3.icc", icc);
+    // JPEG carries it in APP2 pieces, written by hand.
+    Bytes app2 = {'I', 'C', 'C', '_', 'P', 'R', 'O', 'F', 'I', 'L', 'E', 0, 1, 1};
+    app2.insert(app2.end(), icc.begin(), icc.end());
+    Bytes jpeg = MakeJpeg(W, H, [](int, int) { return 0xC82828u; });
+    Bytes segment = {0xFF, 0xE2, static_cast<uint8_t>((app2.size() + 2) >> 8), static_cast<uint8_t>(app2.size() + 2)};
+    segment.insert(segment.end(), app2.begin(), app2.end());
+    jpeg.insert(jpeg.begin() + 2, segment.begin(), segment.end());
+    struct Case {
+        std::string path;
+        uint32_t colour;
+        int tolerance;
+    } cases[] = {
+        {Make("p3.png", patch, false, "convert {in} -depth 8 -profile " + iccFile + " {out}"), converted, 1},
+        {Make("p3.tif", patch, false, "convert {in} -depth 8 -profile " + iccFile + " {out}"), converted, 1},
+        {Make("p3.webp", patch, false,
+              "convert {in} -depth 8 -profile " + iccFile + " {out}.png && cwebp -quiet -lossless -metadata icc {out}.png -o {out}"),
+         converted, 1},
+        {Make("p3.jxl", patch, false, "convert {in} -depth 8 -profile " + iccFile + " {out}.png && cjxl {out}.png {out} -d 0"),
+         converted, 1},
+        {WriteBytes(folder, "p3.jpg", jpeg), converted, 3},
+        {Make("plain.png", patch, false, "convert {in} -depth 8 {out}"), stored, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        int width, height;
+        const std::vector<uint32_t> pixels = Load(c.path, width, height);
+        ASSERT_FALSE(pixels.empty());
+        EXPECT_LE(ChannelDistance(pixels[0], c.colour), c.tolerance) << std::hex << pixels[0] << " " << c.colour;
+    }
+}
+
+// Files that end early or claim more than their bytes hold give no picture, quickly.
+TEST_F(PhotoFormatsTest, TruncatedFilesAndFalseSizesGiveNoPicture) {
+    for (const char* name : {"a.png", "a.webp", "a.heic", "a.avif", "a.tif", "a.jxl"}) {
+        SCOPED_TRACE(name);
+        const std::string extension = std::string(name).substr(1);
+        const char* command = extension == ".webp"   ? "cwebp -quiet {in} -o {out}"
+                              : extension == ".heic" ? "heif-enc -q 50 {in} -o {out}"
+                              : extension == ".avif" ? "heif-enc -A -q 50 {in} -o {out}"
+                              : extension == ".jxl"  ? "cjxl {in} {out} -d 1"
+                                                     : "convert {in} -depth 8 -compress zip {out}";
+        const Bytes whole = ReadAll(Make(name, Gradient, false, command));
+        const std::string cut = WriteBytes(folder, std::string("cut") + name, Bytes(whole.begin(), whole.begin() + whole.size() / 2));
+        int width, height;
+        EXPECT_TRUE(Load(cut, width, height).empty());
+    }
+    // A PNG whose header claims 60000 x 60000 over a few bytes of data.
+    Bytes png = ReadAll(Make("huge.png", Gradient, false, "convert {in} -depth 8 {out}"));
+    for (int i = 0; i < 8; ++i) png[16 + i] = i % 4 == 2 ? 0xEA : i % 4 == 3 ? 0x60 : 0;
+    const uLong crc = crc32(0, png.data() + 12, 17);
+    for (int i = 0; i < 4; ++i) png[29 + i] = static_cast<uint8_t>(crc >> (24 - 8 * i));
+    int width, height;
+    EXPECT_TRUE(Load(WriteBytes(folder, "huge.png", png), width, height).empty());
+}

@@ -20,8 +20,8 @@ struct Name {
     std::u16string text;
 };
 
-// Debian's fonts-dejavu-core, fonts-lohit-deva, fonts-wqy-microhei and fonts-noto-color-emoji
-// have every character of these.
+// Debian's fonts-dejavu-core, fonts-lohit-deva, fonts-wqy-microhei, fonts-tlwg-loma-otf and
+// fonts-noto-color-emoji have every character of these.
 const Name kNames[] = {
     {"Latin", u"Ferien Åland 2024"},
     {"CJK", u"写真 2024"},
@@ -30,6 +30,7 @@ const Name kNames[] = {
     {"Arabic", u"صور العائلة"},
     {"Hebrew with digits", u"תמונות 2024.jpg"},
     {"Devanagari", u"दिल्ली यात्रा"},
+    {"Thai", u"เชียงใหม่ 2024"},
     {"Emoji", u"Party 🎉🎂"},
     {"Combining marks", u"Cafe\u0301 Zu\u0308rich"},
     {"All mixed", u"Trip 写真 Москва Αθήνα صور תמונות दिल्ली 🎉"},

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The single-instance channel: its private folder, socket names, and two channels
 // talking as two processes of the same user would.
-#include "platform/kernel/InstanceChannel.h"
-#include "platform/kernel/InstanceFolder.h"
+#include "platform/instance/InstanceChannel.h"
+#include "platform/instance/InstanceFolder.h"
 #include "SpecialFiles.h"
 #include "platform/user.h"
 

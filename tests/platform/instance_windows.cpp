@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // FindWindowW and SetForegroundWindow across processes, through the single-instance
 // channel. A second InstanceChannel object in the test plays the other process.
-#include "platform/kernel/InstanceChannel.h"
+#include "platform/instance/InstanceChannel.h"
 #include "platform/backend/Backend.h"
 #include "platform/testing.h"
 #include "platform/windows.h"

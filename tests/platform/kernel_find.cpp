@@ -183,6 +183,39 @@ TEST(Find, PatternsAndFailures) {
     EXPECT_EQ(0, testing_hooks::LiveFinds());
 }
 
+// The narrow enumeration hands out the file system's own bytes, even those that are no
+// UTF-8, with the same attributes, identities and order as the wide one.
+TEST(Find, NarrowNamesAreTheFileSystemsBytes) {
+    TempFolder folder;
+    for (const char* name : {"b.JPG", "a\xFF.jpg", "\xC3\xA9t\xC3\xA9.jpg", ".hidden.jpg"}) folder.Write(name);
+    std::filesystem::create_directory(folder / "sub");
+    std::vector<Listed> wide = List(folder.Text() + "/*");
+    std::vector<Listed> narrow;
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA((folder.Text() + "/*").c_str(), &data);
+    ASSERT_NE(INVALID_HANDLE_VALUE, find);
+    do narrow.push_back({data.cFileName, data.dwFileAttributes, {data.VolumeId, data.FileIndex}});
+    while (FindNextFileA(find, &data));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_NO_MORE_FILES), GetLastError());
+    EXPECT_TRUE(FindClose(find));
+    ASSERT_EQ(wide.size(), narrow.size());
+    std::vector<std::string> names = Names(narrow);
+    EXPECT_NE(std::find(names.begin(), names.end(), "a\xFF.jpg"), names.end());
+    for (size_t i = 0; i < wide.size(); ++i) {
+        WCHAR converted[MAX_PATH];
+        MultiByteToWideChar(CP_ACP, 0, narrow[i].name.c_str(), -1, converted, MAX_PATH);
+        EXPECT_EQ(wide[i].name, Narrow(converted)) << i;
+        EXPECT_EQ(wide[i].attributes, narrow[i].attributes) << narrow[i].name;
+        EXPECT_EQ(wide[i].identity, narrow[i].identity) << narrow[i].name;
+    }
+    SetLastError(0);
+    EXPECT_EQ(INVALID_HANDLE_VALUE, FindFirstFileA((folder / "missing/*").c_str(), &data));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_PATH_NOT_FOUND), GetLastError());
+    EXPECT_EQ(INVALID_HANDLE_VALUE, FindFirstFileA((folder / std::string(300, 'a') + "/*").c_str(), &data));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_PATH_NOT_FOUND), GetLastError());
+    EXPECT_EQ(0, testing_hooks::LiveFinds());
+}
+
 TEST(Find, HandlesAreChecked) {
     TempFolder folder;
     WIN32_FIND_DATAW data;

@@ -71,7 +71,7 @@ TEST_F(CommandLine, ArgumentTable) {
         {"in/..", Request::Folder, t + "/in/.."},      // past a link ".." is not the link's folder
         {"My Photos", Request::Folder, t + "/My Photos"},  // blanks are part of the path
         {album + "/missing.jpg", Request::Folder, album + "/missing.jpg"},
-        {album + "/notes.txt", Request::Folder, album + "/notes.txt"},
+        {album + "/notes.txt", Request::Photo, album + "/notes.txt"},  // named as not shown
         {"folder.jpg", Request::Folder, t + "/folder.jpg"},
         {"\"album\"", Request::Folder, t + "/\"album\""},  // quotes are part of the path
         {"--help", Request::Help, ""},
@@ -234,7 +234,6 @@ TEST_F(CommandLine, AHandedPhotoIsCheckedBeforeItIsShown) {
         {"another kind", kHandedPhoto + 1, other + "/o1.jpg"},
         {"relative", kHandedPhoto, "other/o1.jpg"},
         {"missing", kHandedPhoto, other + "/gone.jpg"},
-        {"not a photo", kHandedPhoto, album + "/notes.txt"},
         {"a folder", kHandedPhoto, temp / "folder.jpg"},
         {"a zero byte inside", kHandedPhoto, other + std::string("/o1.jpg\0x", 9)},
         {"too long", kHandedPhoto, long_},
@@ -250,6 +249,34 @@ TEST_F(CommandLine, AHandedPhotoIsCheckedBeforeItIsShown) {
     }
     EXPECT_TRUE(HandOverPhoto(MainWindow.GetHandle(), (other + "/o1.jpg").c_str()));
     EXPECT_EQ(other + "/o1.jpg", Title());
+}
+
+// A file the viewer cannot show is shown as such: black, its path in the title, and one
+// line on the standard error stream naming it and why.
+TEST_F(CommandLine, AHandedFileThatCannotBeShownIsNamed) {
+    Start(album);
+    temp.Write("album/broken.png", "not a PNG at all");
+    struct Case {
+        std::string path;
+        const char* why;
+    } cases[] = {
+        {album + "/notes.txt", "not a photo"},
+        {album + "/broken.png", "damaged"},
+    };
+    for (const Case& c : cases) {
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(HandOverPhoto(MainWindow.GetHandle(), c.path.c_str())) << c.path;
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(c.path, Title());
+        EXPECT_TRUE(SameColour(0x000000, Middle())) << std::hex << Middle();
+        EXPECT_EQ(1, std::count(said.begin(), said.end(), '\n')) << said;
+        EXPECT_NE(std::string::npos, said.find(c.path + ": not shown: ")) << said;
+        EXPECT_NE(std::string::npos, said.find(c.why)) << said;
+    }
+    // A photo that shows says nothing.
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(HandOverPhoto(MainWindow.GetHandle(), (album + "/a.jpg").c_str()));
+    EXPECT_EQ("", testing::internal::GetCapturedStderr());
 }
 
 }  // namespace

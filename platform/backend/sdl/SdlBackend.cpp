@@ -2,6 +2,7 @@
 // The real display: one SDL window shows the emulated screen (SdlPresenter chooses
 // how), follows the display's size, and SDL input becomes pen, key and wheel events.
 #include "backend/Backend.h"
+#include "backend/PointerHider.h"
 #include "backend/sdl/SdlKeys.h"
 #include "backend/sdl/SdlPresenter.h"
 #include "backend/sdl/SdlRootWatch.h"
@@ -139,21 +140,25 @@ public:
     bool WaitEvent(InputEvent& event, int64_t deadlineMs) override {
         for (;;) {
             if (TakeQueued(event)) return true;
+            ShowPointerAsDue();
+            // The wait also ends when the pointer is due to hide.
+            int64_t hideAt = pointer_.HideAt(Now());
+            int64_t wake = deadlineMs < 0 ? hideAt : hideAt < 0 ? deadlineMs : std::min(deadlineMs, hideAt);
             SDL_Event e;
             int got;
-            if (deadlineMs < 0) {
+            if (wake < 0) {
                 got = SDL_WaitEvent(&e);
             } else {
-                int64_t left = deadlineMs - Now();
+                int64_t left = wake - Now();
                 if (left <= 0) {
                     got = SDL_PollEvent(&e);
-                    if (!got) return false;
+                    if (!got && wake == deadlineMs) return false;
                 } else {
                     got = SDL_WaitEventTimeout(&e, static_cast<int>(std::min<int64_t>(left, INT_MAX)));
                 }
             }
             if (!got) {
-                if (deadlineMs < 0) SDL_Delay(10);  // an SDL failure must not spin
+                if (wake < 0) SDL_Delay(10);  // an SDL failure must not spin
                 continue;
             }
             if (Translate(e, event)) return true;
@@ -322,6 +327,14 @@ private:
         return false;
     }
 
+    // Shows or hides the pointer as the hider says it should be now.
+    void ShowPointerAsDue() {
+        bool visible = pointer_.Visible(Now());
+        if (visible == pointerShown_) return;
+        pointerShown_ = visible;
+        SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+    }
+
     // The first finger down is the pen; the next one, while the pen is down, the second
     // finger of a pinch; any further finger is not heard.
     bool TranslateFinger(const SDL_Event& e, InputEvent& event) {
@@ -363,6 +376,13 @@ private:
     bool Translate(const SDL_Event& e, InputEvent& event) {
         event = InputEvent{};
         event.time = EventTime(e.common.timestamp);
+        if (e.type == SDL_MOUSEMOTION && e.motion.which != SDL_TOUCH_MOUSEID) {
+            pointer_.Moved(Now());
+            ShowPointerAsDue();
+        } else if (e.type == SDL_FINGERDOWN || e.type == SDL_FINGERMOTION) {
+            pointer_.Touched(Now());
+            ShowPointerAsDue();
+        }
         switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
@@ -392,7 +412,7 @@ private:
             return true;
         }
         case SDL_KEYDOWN:
-            event.key = VirtualKeyFromSdl(e.key.keysym.sym);
+            event.key = VirtualKeyFromSdl(e.key.keysym.sym, e.key.keysym.scancode);
             if (event.key == 0) return false;
             event.type = InputEvent::Key;
             return true;
@@ -429,6 +449,8 @@ private:
     bool presentFailed_ = false;
     bool shown_ = false;
     bool fingerDown_ = false;
+    PointerHider pointer_{0};
+    bool pointerShown_ = true;
     SDL_FingerID finger_ = 0;
     bool secondDown_ = false;
     SDL_FingerID second_ = 0;

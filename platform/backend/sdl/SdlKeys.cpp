@@ -24,13 +24,16 @@ const KeyEntry kKeys[] = {
 
 }  // namespace
 
-int VirtualKeyFromSdl(SDL_Keycode key) {
+int VirtualKeyFromSdl(SDL_Keycode key, SDL_Scancode position) {
     // Letters and digits are their upper-case ASCII codes.
     if (key >= SDLK_a && key <= SDLK_z) return 'A' + (key - SDLK_a);
     if (key >= SDLK_0 && key <= SDLK_9) return '0' + (key - SDLK_0);
     if (key >= SDLK_F1 && key <= SDLK_F12) return VK_F1 + (key - SDLK_F1);
     for (const KeyEntry& entry : kKeys)
         if (entry.sdl == key) return entry.virtualKey;
+    // Only letters: a virtual keyboard's keys all sit at made-up positions (Escape's, often).
+    bool unknownSymbol = key == SDLK_UNKNOWN || ((key & SDLK_SCANCODE_MASK) == 0 && key >= 0x80);
+    if (unknownSymbol && position >= SDL_SCANCODE_A && position <= SDL_SCANCODE_Z) return 'A' + (position - SDL_SCANCODE_A);
     return 0;
 }
 

@@ -192,13 +192,34 @@ private:
 std::unique_ptr<SdlPresenter> ChoosePresenter(SDL_Window* window, std::string& whyNot, const char* kind) {
     bool surface = !kind || std::strcmp(kind, "surface") == 0;
     bool texture = !kind || std::strcmp(kind, "texture") == 0;
-    if (surface && SDL_GetWindowSurface(window)) return std::make_unique<SurfacePresenter>(window);
+    const char* driver = SDL_GetCurrentVideoDriver();
+    std::string why;
+    // SDL does not always say why it refused: the reason is then told here.
+    auto reason = [&](const char* what) {
+        const char* error = SDL_GetError();
+        why += why.empty() ? "" : "; ";
+        why += what;
+        if (*error) why += std::string(": ") + error;
+        else why += std::string(" by its ") + (driver ? driver : "unknown") + " video driver";
+        SDL_ClearError();
+    };
+    if (!surface && !texture) {
+        why = std::string("GLIMMERDECK_PRESENT is '") + kind + "', neither 'surface' nor 'texture'";
+    }
+    if (surface) {
+        SDL_ClearError();
+        if (SDL_GetWindowSurface(window)) return std::make_unique<SurfacePresenter>(window);
+        reason("no window surface offered");
+    }
     if (texture) {
+        SDL_ClearError();
         SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
         if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
         if (renderer) return std::make_unique<TexturePresenter>(renderer);
+        reason("no renderer made");
     }
-    whyNot = std::string("SDL: no way to show pictures in its window: ") + SDL_GetError();
+    whyNot = "SDL: no way to show pictures in its window: " + why;
+    if (!texture) whyNot += " (GLIMMERDECK_PRESENT=texture, or unset, draws through a renderer)";
     return nullptr;
 }
 

@@ -111,6 +111,18 @@ HANDLE FindFirstFileW(LPCWSTR pattern, WIN32_FIND_DATAW* data);
 BOOL FindNextFileW(HANDLE find, WIN32_FIND_DATAW* data);
 BOOL FindClose(HANDLE find);
 
+// The same enumeration with pattern and names in the narrow code page, the bytes the file
+// system holds: a large folder is listed without converting every name twice.
+typedef struct {
+    DWORD dwFileAttributes;
+    char cFileName[MAX_PATH];
+    uint64_t VolumeId;
+    uint64_t FileIndex;
+} WIN32_FIND_DATAA;
+
+HANDLE FindFirstFileA(const char* pattern, WIN32_FIND_DATAA* data);
+BOOL FindNextFileA(HANDLE find, WIN32_FIND_DATAA* data);
+
 // ---- change notification ----
 // What a change record says happened to its file.
 #define FILE_ACTION_ADDED 1             // created; still being written until FILE_ACTION_MODIFIED

@@ -1,36 +1,55 @@
 // SPDX-License-Identifier: MIT
 // Scaling in plain memory with the default stretch mode: the pixels StretchBlt draws
-// when it scales a whole picture, computed without any handle, so that a thread other
-// than the one that runs the windows may prepare a picture.
+// when it scales a whole picture, computed from rows that arrive one band at a time,
+// without any handle, so that a decoder or a thread other than the one that runs the
+// windows may scale a picture it never holds whole.
 #pragma once
 
 #include "platform/types.h"
 
 #include <cstddef>
+#include <memory>
 
-// Rows of 24- or 32-bit pixels (B,G,R[,x]), counted from the top. Only the rows a call
-// reads need to be in memory: top + y * stride for those rows y.
-struct PixelRows {
-    const BYTE* top;
+// Rows of 3-byte pixels (B,G,R) handed to the scaler: rows [first, first + count) of the
+// picture, the first of them at `rows`, `stride` bytes apart. Each row gives `bytes`
+// bytes; the rest of a shorter row is black.
+struct PixelBand {
+    const BYTE* rows;
     ptrdiff_t stride;
-    int width;
-    int height;
-    int bytesPixel;
+    int first;
+    int count;
+    size_t bytes;
 };
 
-// The source rows [*first, *last) that output rows [y0, y1) read when height rows are
-// scaled to destHeight.
-void StretchRowSpan(int height, int destHeight, int y0, int y1, int* first, int* last);
+// Scales a picture whose rows arrive in order from the top. It holds only the window of
+// source rows the next output row reads, and writes each output row as soon as those rows
+// are there. The output equals StretchBlt's from the whole picture (held as a 24-bit
+// bitmap) to a bitmap of the output's size whenever the two sizes differ.
+class RowScaler {
+public:
+    RowScaler();
+    ~RowScaler();
+    RowScaler(const RowScaler&) = delete;
+    RowScaler& operator=(const RowScaler&) = delete;
 
-// Output rows [y0, y1) of the whole source scaled to destWidth x destHeight, written as
-// x8r8g8b8 to out (row y0 first, outStride bytes apart). The same pixels as StretchBlt's
-// from that source to a 32-bit bitmap when the sizes differ. FALSE on an empty job or
-// no memory.
-BOOL StretchRows(const PixelRows& source, int destWidth, int destHeight, int y0, int y1, DWORD* out,
-                 ptrdiff_t outStride);
+    // Prepares for a width x height picture spread over destWidth x destHeight. Output row y
+    // goes to out + y * outStride (negative for bottom-up) as outBytes-byte pixels: 3 for
+    // B,G,R, 4 for x8r8g8b8. False when a size is not positive, outBytes is neither, or the
+    // tables would not fit in memory.
+    bool Start(int width, int height, int destWidth, int destHeight, BYTE* out, ptrdiff_t outStride, int outBytes);
+    // The row the next band must start with.
+    int NextRow() const;
+    // Takes the band's rows; rows past the picture's height are ignored. False when the band
+    // does not start at NextRow(), or there is no memory.
+    bool Take(const PixelBand& band);
+    // Takes one row of one colour throughout (B,G,R).
+    bool TakeUniform(const BYTE colour[3]);
+    // Rows not taken are black; writes every output row still to come.
+    bool Finish();
+    // Every output row is written.
+    bool Done() const;
 
-// Memory for pixels that goes back to the system as soon as it is freed, whichever
-// thread frees it: a picture held for a while and then dropped leaves nothing resident.
-// Zeroed; null when there is none.
-void* AllocatePixelBlock(size_t bytes);
-void FreePixelBlock(void* block, size_t bytes);
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};

@@ -77,7 +77,7 @@ bool DecodeBmp(const uint8_t* data, size_t size, Output& out) {
     for (int y = 0; ok && y < loaded->h; y++) {
         SDL_Rect source = {0, y, loaded->w, 1};
         ok = SDL_BlitSurface(loaded, &source, row, nullptr) == 0;
-        if (ok) out.Put(y);
+        ok = ok && out.Put(y);
     }
     if (row) SDL_FreeSurface(row);
     SDL_FreeSurface(loaded);

@@ -65,35 +65,48 @@ bool DecodeFirstFrame(GifFileType* gif, const uint8_t transparent[3], Output& ou
     int left = screen ? frame.Left : 0, top = screen ? frame.Top : 0;
     if (static_cast<long long>(frame.Width) * frame.Height > kMaxPixels) return false;
     if (!out.Start(width, height)) return false;
-    // Everything outside the first frame shows as transparent.
-    for (int y = 0; y < height; y++)
-        if (y < top || y >= top + frame.Height) out.PutUniform(y, transparent);
 
-    std::vector<GifPixelType> line(frame.Width);
-    uint8_t* row = out.Row();
-    // Interlaced rows arrive in four passes: every 8th from 0, every 8th from 4,
-    // every 4th from 2, every 2nd from 1.
+    // Interlaced rows arrive in four passes: every 8th from 0, every 8th from 4, every 4th
+    // from 2, every 2nd from 1. The scaler takes rows in order, so an interlaced frame is
+    // kept as colour indexes (a byte a pixel, growing with what the file delivers) until
+    // its last pass is read.
     static const int kStart[4] = {0, 4, 2, 1}, kStep[4] = {8, 8, 4, 2};
-    const int passes = frame.Interlace ? 4 : 1;
-    for (int pass = 0; pass < passes; pass++) {
-        int start = frame.Interlace ? kStart[pass] : 0, step = frame.Interlace ? kStep[pass] : 1;
-        for (int frameRow = start; frameRow < frame.Height; frameRow += step) {
-            if (DGifGetLine(gif, line.data(), frame.Width) == GIF_ERROR) return false;
-            int y = top + frameRow;
-            if (y < 0 || y >= height) continue;
-            for (int x = 0; x < width; x++) std::memcpy(row + static_cast<size_t>(x) * 3, transparent, 3);
-            for (int col = 0; col < frame.Width; col++) {
-                int x = left + col;
-                if (x < 0 || x >= width) continue;
-                int index = line[col];
-                if (index == transparentIndex || index >= colours->ColorCount) continue;
-                uint8_t* pixel = row + static_cast<size_t>(x) * 3;
-                pixel[0] = colours->Colors[index].Blue;
-                pixel[1] = colours->Colors[index].Green;
-                pixel[2] = colours->Colors[index].Red;
+    std::vector<GifPixelType> passes[4];
+    std::vector<GifPixelType> line(frame.Width);
+    if (frame.Interlace)
+        for (int pass = 0; pass < 4; pass++)
+            for (int frameRow = kStart[pass]; frameRow < frame.Height; frameRow += kStep[pass]) {
+                if (DGifGetLine(gif, line.data(), frame.Width) == GIF_ERROR) return false;
+                passes[pass].insert(passes[pass].end(), line.begin(), line.end());
             }
-            out.Put(y);
+
+    uint8_t* row = out.Row();
+    for (int y = 0; y < height; y++) {
+        const int frameRow = y - top;
+        // Everything outside the first frame shows as transparent.
+        if (frameRow < 0 || frameRow >= frame.Height) {
+            if (!out.PutUniform(y, transparent)) return false;
+            continue;
         }
+        const GifPixelType* indexes = line.data();
+        if (frame.Interlace) {
+            const int pass = frameRow % 8 == 0 ? 0 : frameRow % 8 == 4 ? 1 : frameRow % 2 == 0 ? 2 : 3;
+            indexes = &passes[pass][static_cast<size_t>((frameRow - kStart[pass]) / kStep[pass]) * frame.Width];
+        } else if (DGifGetLine(gif, line.data(), frame.Width) == GIF_ERROR) {
+            return false;
+        }
+        for (int x = 0; x < width; x++) std::memcpy(row + static_cast<size_t>(x) * 3, transparent, 3);
+        for (int col = 0; col < frame.Width; col++) {
+            int x = left + col;
+            if (x < 0 || x >= width) continue;
+            int index = indexes[col];
+            if (index == transparentIndex || index >= colours->ColorCount) continue;
+            uint8_t* pixel = row + static_cast<size_t>(x) * 3;
+            pixel[0] = colours->Colors[index].Blue;
+            pixel[1] = colours->Colors[index].Green;
+            pixel[2] = colours->Colors[index].Red;
+        }
+        if (!out.Put(y)) return false;
     }
     return true;
 }

@@ -67,14 +67,10 @@ bool Output::Start(int width, int height) {
     int fitWidth, fitHeight;
     FittedSize(width, height, fitWidth, fitHeight);
     shrinking_ = fitWidth != width || fitHeight != height;
-    if (shrinking_) {
-        if (!resampler_.Start(width, height, fitWidth, fitHeight)) return false;
-    } else {
-        try {
-            row_.assign(static_cast<size_t>(width) * 3, 0);
-        } catch (const std::bad_alloc&) {
-            return false;
-        }
+    try {
+        row_.assign(static_cast<size_t>(width) * 3, 0);
+    } catch (const std::bad_alloc&) {
+        return false;
     }
 
     fitWidth_ = fitWidth;
@@ -91,29 +87,43 @@ bool Output::Start(int width, int height) {
         top_ = stored_.data();
         stride_ = static_cast<ptrdiff_t>(fitWidth) * 3;
     }
+    if (shrinking_ && !scaler_.Start(width, height, fitWidth, fitHeight, top_, stride_, 3)) {
+        if (bitmap_) DeleteObject(bitmap_);
+        bitmap_ = nullptr;
+        top_ = nullptr;
+        return false;
+    }
     sourceWidth_ = width;
     sourceHeight_ = height;
     return true;
 }
 
-uint8_t* Output::Row() { return shrinking_ ? resampler_.Row() : row_.data(); }
-
-void Output::Put(int y) {
-    if (!top_ || y < 0 || y >= sourceHeight_) return;
-    if (shrinking_)
-        resampler_.Add(y);
-    else
-        std::memcpy(top_ + y * stride_, row_.data(), row_.size());
+bool Output::MoveTo(int y) {
+    if (!top_ || y < next_ || y >= sourceHeight_) return false;
+    if (shrinking_) {
+        static const uint8_t kBlack[3] = {};
+        for (; next_ < y; ++next_)
+            if (!scaler_.TakeUniform(kBlack)) return false;
+    }
+    next_ = y;  // unscaled rows skipped stay as the memory was made: black
+    return true;
 }
 
-void Output::PutUniform(int y, const uint8_t colour[3]) {
-    if (!top_ || y < 0 || y >= sourceHeight_) return;
-    if (shrinking_) {
-        resampler_.AddUniform(y, colour[0], colour[1], colour[2]);
-        return;
-    }
+bool Output::Put(int y) {
+    if (!MoveTo(y)) return false;
+    ++next_;
+    if (shrinking_) return scaler_.Take({row_.data(), 0, y, 1, row_.size()});
+    std::memcpy(top_ + y * stride_, row_.data(), row_.size());
+    return true;
+}
+
+bool Output::PutUniform(int y, const uint8_t colour[3]) {
+    if (!MoveTo(y)) return false;
+    ++next_;
+    if (shrinking_) return scaler_.TakeUniform(colour);
     uint8_t* out = top_ + y * stride_;
     for (int x = 0; x < sourceWidth_; ++x, out += 3) std::memcpy(out, colour, 3);
+    return true;
 }
 
 bool Output::Orient() {
@@ -152,7 +162,7 @@ bool Output::Orient() {
 
 HBITMAP Output::Finish() {
     if (!top_) return nullptr;
-    if (shrinking_) resampler_.Finish(top_, stride_);
+    if (shrinking_ && !scaler_.Finish()) return nullptr;
     if (orientation_ != 1 && !Orient()) return nullptr;
     if (colour_.Converts())
         for (int y = 0; y < fitHeight_; ++y) colour_.Apply(top_ + y * stride_, static_cast<size_t>(fitWidth_));

@@ -4,8 +4,8 @@
 // claims a huge picture never costs more than what is delivered.
 #pragma once
 
-#include "gdi/ResampleRows.h"
 #include "platform/colour.h"
+#include "platform/scaling.h"
 #include "platform/windows.h"
 
 #include <cstddef>
@@ -41,16 +41,20 @@ public:
     // or the memory is not there.
     bool Start(int width, int height);
     // Room for one source row of B,G,R bytes, filled before each Put.
-    uint8_t* Row();
-    // Delivers what Row() holds as source row y (rows from the top, each once, in any order).
-    void Put(int y);
+    uint8_t* Row() { return row_.data(); }
+    // Delivers what Row() holds as source row y. Rows come in order from the top, each
+    // once; rows skipped are black. False for a row out of order or out of the picture,
+    // or when the memory is not there.
+    bool Put(int y);
     // Delivers source row y as one colour (B,G,R) throughout.
-    void PutUniform(int y, const uint8_t colour[3]);
+    bool PutUniform(int y, const uint8_t colour[3]);
     // The finished bitmap, now the caller's; null when Start did not succeed.
     HBITMAP Finish();
 
 private:
     bool MakeBitmap(int width, int height, uint8_t*& top, ptrdiff_t& stride);
+    // Makes y the next row, the rows skipped black.
+    bool MoveTo(int y);
     // Writes the rows held apart into the bitmap, turned or mirrored upright.
     bool Orient();
 
@@ -61,12 +65,13 @@ private:
     std::vector<uint8_t> stored_;  // the fitted rows as stored, when they need turning
     int scale_, maxWidth_, maxHeight_;
     int sourceWidth_ = 0, sourceHeight_ = 0;
+    int next_ = 0;  // the next source row
     HBITMAP bitmap_ = nullptr;
     uint8_t* top_ = nullptr;  // the picture's top row, the last in memory
     ptrdiff_t stride_ = 0;    // negative: bottom-up
     bool shrinking_ = false;
     std::vector<uint8_t> row_;
-    platform::RowResampler resampler_;
+    RowScaler scaler_;
 };
 
 // Files held in memory, delivered into out. False for anything they cannot decode;

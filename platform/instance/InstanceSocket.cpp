@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "kernel/InstanceSocket.h"
+#include "instance/InstanceSocket.h"
 
 #include <poll.h>
 #include <sys/socket.h>

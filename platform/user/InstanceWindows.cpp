@@ -2,8 +2,10 @@
 // The single-instance channel as the window system uses it: top-level windows open and
 // close the channel for their class, FindWindowW and SetForegroundWindow reach other
 // processes, and activation requests from them are served on the loop's thread.
+#include "user/InstanceWindows.h"
+
 #include "backend/Backend.h"
-#include "kernel/InstanceChannel.h"
+#include "instance/InstanceChannel.h"
 #include "platform/testing.h"
 #include "platform/user.h"
 #include "user/Windows.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "kernel/InstanceFolder.h"
+#include "instance/InstanceFolder.h"
 
 #include "kernel/Utf.h"
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "kernel/InstanceChannel.h"
+#include "instance/InstanceChannel.h"
 
 #include "backend/Backend.h"
 #include "kernel/Handles.h"
-#include "kernel/InstanceFolder.h"
-#include "kernel/InstanceSocket.h"
+#include "instance/InstanceFolder.h"
+#include "instance/InstanceSocket.h"
 #include "platform/user.h"
 
 #include <fcntl.h>

@@ -1,0 +1,157 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The program against the Linux photo viewers people compare it with, in one run on a
+# virtual 1920x1080 X screen with openbox (interleaved rounds, medians, each figure a ratio
+# to a yardstick measured in the same round):
+#   launch 640x480 / 12 MP: process start until the photo's final pixels (ttfi), against
+#       feh, nsxiv, gpicview and ristretto; targets 640x480 <= 0.8x feh and <= 1.0x gpicview
+#   launch 10,000 / 100,000 photos (links to one 640x480 photo): targets <= 0.8x feh and
+#       <= 1.0x ristretto
+#   burst: 19 presses of each viewer's next key 60 ms apart on 20 photos of 1600x1200,
+#       from the first press to the last photo's final frame; and Escape right after 20
+#       quick presses, until the process has ended
+#   first changed frame: Down to the first changed frame on the 12 MP photos (less the
+#       push's first 20 ms pause), against one djpeg decoding the photo at the smallest
+#       scale that covers the screen; target <= 0.25
+#   Wayland: the 12 MP launch on weston's kiosk shell (nested full size in the X screen),
+#       against the X11 launch of the same build and imv's native Wayland launch;
+#       targets <= 1.2x X11 and <= 0.5x imv
+# A viewer that is not installed or never shows its photo gets -1.
+#
+# usage: bench/startup/peers.sh [build folder] [rounds]   (default: build-bench, 5)
+set -euo pipefail
+default_rounds=5
+. "$(dirname "$0")/common.sh"
+gcc -O2 -o "$work/steps" "$root/bench/navigation/steps.c" -lX11 -lXext -lXtst
+
+mkdir "$work/vga" "$work/12mp" "$work/burst"
+"$build/bin/startup-photo" "$work/vga/1.jpg" 640 480 0
+"$build/bin/startup-photo" "$work/12mp/1.jpg" 4000 3000 0
+"$build/bin/startup-photo" "$work/12mp/2.jpg" 4000 3000 1
+for i in $(seq -w 1 20); do "$build/bin/startup-photo" "$work/burst/$i.jpg" 1600 1200 $((10#$i % 2)); done
+for row in "10k 10000" "100k 100000"; do
+  set -- $row
+  mkdir "$work/$1"
+  # Camera names numbered from 1 without padding; a file takes some 65,000 links at most.
+  perl -e 'use File::Copy; my ($photo, $folder, $count) = @ARGV;
+    for my $i (1 .. $count) {
+      my $copy = "$photo." . int($i / 50000);
+      copy($photo, $copy) unless -e $copy;
+      link($copy, "$folder/IMG_$i.JPG") or die "$folder/IMG_$i.JPG: $!\n" }' \
+    "$work/vga/1.jpg" "$work/$1" "$2"
+done
+sleep 1  # listings of folders changed a moment ago are not reused
+
+viewers=(glimmerdeck feh nsxiv gpicview ristretto)
+have() { [ "$1" = glimmerdeck ] || command -v "$1" >/dev/null; }
+# launch VIEWER FOLDER FIRST-FILE: the command line showing the folder full screen where the
+# viewer can; gpicview and ristretto take a file and list its folder.
+launch() {
+  case $1 in
+    glimmerdeck) echo "$program $2" ;;
+    feh) echo "feh -F -Z $2" ;;
+    nsxiv) echo "nsxiv -f -s f -r $2" ;;
+    gpicview) echo "gpicview $3" ;;
+    ristretto) echo "ristretto -f $3" ;;
+  esac
+}
+next_key() { case $1 in nsxiv) echo n ;; *) echo Right ;; esac; }
+
+launches=("vga vga/1.jpg" "12mp 12mp/1.jpg" "10k 10k/IMG_1.JPG" "100k 100k/IMG_1.JPG")
+echo "== references"
+for row in "${launches[@]}"; do
+  set -- $row
+  for viewer in "${viewers[@]}"; do
+    have "$viewer" || continue
+    fresh
+    ttfi -s 4000 -c "$work/$1-$viewer.ref" -- $(launch "$viewer" "$work/$1" "$work/$2") >/dev/null || true
+  done
+done
+
+# Wayland: weston's kiosk shell nested in the X screen; the X11 figures come from openbox.
+wayland_round() {
+  local socket=glimmerdeck-peers-$$ weston_pid
+  kill "$wm_pid" 2>/dev/null || true
+  weston --backend=x11-backend.so --use-pixman --width=1920 --height=1080 --shell=kiosk-shell.so \
+    --socket="$socket" --idle-time=0 >"$work/weston.log" 2>&1 &
+  weston_pid=$!
+  for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/$socket" ] && break; sleep 0.05; done
+  sleep 0.5
+  local app=(env -u DISPLAY WAYLAND_DISPLAY="$socket" "$program" "$work/12mp")
+  local imv=(env -u DISPLAY WAYLAND_DISPLAY="$socket" imv -f "$work/12mp/1.jpg")
+  [ -f "$work/wl-app.ref" ] || { fresh; ttfi -s 4000 -c "$work/wl-app.ref" -- "${app[@]}" >/dev/null || true; }
+  fresh
+  ttfi -m "$work/wl-app.ref" -- "${app[@]}" | field t_match_ms >>"$work/wl.glimmerdeck" || true
+  if command -v imv >/dev/null; then
+    [ -f "$work/wl-imv.ref" ] || { ttfi -s 4000 -c "$work/wl-imv.ref" -- "${imv[@]}" >/dev/null || true; }
+    ttfi -m "$work/wl-imv.ref" -- "${imv[@]}" | field t_match_ms >>"$work/wl.imv" || true
+  fi
+  kill "$weston_pid" 2>/dev/null || true
+  wait "$weston_pid" 2>/dev/null || true
+  openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  wm_pid=$!
+  for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.05; done
+}
+
+# The smallest scale n/8 at which the photo still covers its fitted size on the screen.
+covering_scale() {  # covering_scale WIDTH HEIGHT
+  awk -v w="$1" -v h="$2" 'BEGIN { s = (1920 / w < 1080 / h) ? 1920 / w : 1080 / h; if (s > 1) s = 1
+    for (n = 1; n <= 8; n++) if (w * n / 8 >= w * s && h * n / 8 >= h * s) { print n "/8"; exit } }'
+}
+scale=$(covering_scale 4000 3000)
+
+echo "== $rounds rounds"
+for round in $(seq "$rounds"); do
+  for row in "${launches[@]}"; do
+    set -- $row
+    for viewer in "${viewers[@]}"; do
+      have "$viewer" && [ -f "$work/$1-$viewer.ref" ] || continue
+      fresh
+      ttfi -m "$work/$1-$viewer.ref" -- $(launch "$viewer" "$work/$1" "$work/$2") | field t_match_ms \
+        >>"$work/$1.$viewer" || true
+    done
+  done
+  for viewer in "${viewers[@]}"; do
+    have "$viewer" || continue
+    fresh
+    "$work/steps" -s 2500 -b 19 -p 60 -K "$(next_key "$viewer")" -- $(launch "$viewer" "$work/burst" "$work/burst/01.jpg") \
+      | sed -n 's/^burst_ms=//p' >>"$work/burst.$viewer" || true
+    fresh
+    "$work/steps" -s 2500 -b 20 -p 20 -e -K "$(next_key "$viewer")" -- $(launch "$viewer" "$work/burst" "$work/burst/01.jpg") \
+      | sed -n 's/^exit_ms=//p' >>"$work/escape.$viewer" || true
+  done
+  fresh
+  "$work/steps" -n 1 -g 800 -K Down -- "$program" "$work/12mp" | sed -n 's/^step=1 first_ms=\([-0-9.]*\).*/\1/p' \
+    | awk '{ if ($1 >= 0) printf "%.1f\n", $1 - 20 }' >>"$work/first.glimmerdeck" || true
+  start=$EPOCHREALTIME
+  djpeg -scale "$scale" -outfile /dev/null "$work/12mp/2.jpg"
+  end=$EPOCHREALTIME
+  awk -v a="$start" -v b="$end" 'BEGIN { printf "%.1f\n", (b - a) * 1000 }' >>"$work/first.djpeg"
+  wayland_round
+  echo "round $round done"
+done
+
+m() { if [ -s "$work/$1" ]; then median "$work/$1"; else echo -1; fi; }
+echo
+echo "$name against its peers, medians of $rounds rounds (ms)"
+printf '%-24s' measure
+for viewer in "${viewers[@]}"; do printf ' %10s' "$viewer"; done
+echo
+for measure in vga 12mp 10k 100k burst escape; do
+  printf '%-24s' "$measure"
+  for viewer in "${viewers[@]}"; do printf ' %10.1f' "$(m "$measure.$viewer")"; done
+  echo
+done
+echo
+header
+row "launch 640x480 (feh)" "$(m vga.glimmerdeck)" "$(m vga.feh)" 0.8
+row "launch 640x480 (gpicview)" "$(m vga.glimmerdeck)" "$(m vga.gpicview)" 1.0
+row "launch 12 MP (feh)" "$(m 12mp.glimmerdeck)" "$(m 12mp.feh)" -
+row "launch 10,000 photos (feh)" "$(m 10k.glimmerdeck)" "$(m 10k.feh)" 0.8
+row "launch 100,000 (ristretto)" "$(m 100k.glimmerdeck)" "$(m 100k.ristretto)" 1.0
+row "burst of 19 keys (feh)" "$(m burst.glimmerdeck)" "$(m burst.feh)" -
+row "Escape after 20 keys (feh)" "$(m escape.glimmerdeck)" "$(m escape.feh)" -
+row "first changed frame (djpeg $scale)" "$(m first.glimmerdeck)" "$(m first.djpeg)" 0.25
+row "Wayland 12 MP (own X11)" "$(m wl.glimmerdeck)" "$(m 12mp.glimmerdeck)" 1.2
+row "Wayland 12 MP (imv)" "$(m wl.glimmerdeck)" "$(m wl.imv)" 0.5
+exit $((failed > 0))
