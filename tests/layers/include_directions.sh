@@ -24,6 +24,7 @@ declare -A MAY=(
   [platform/user]="user gdi instance backend kernel platform"
   [platform/modules]="user gdi backend kernel platform"
   [platform/main]="user gdi instance backend kernel platform"
+  [platform/testing]="platform"
 )
 # <...> headers that only the platform may use: the display, drawing and text libraries
 # and the operating system's own interfaces.
