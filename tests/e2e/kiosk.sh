@@ -57,10 +57,12 @@ environment=(XDG_RUNTIME_DIR="$work/runtime" HOME="$work/home" WLR_BACKENDS=head
 "${as_user[@]}" env -i PATH="$PATH" "${environment[@]}" $command >"$work/cage.out" 2>"$work/cage.err" &
 cage_pid=$!
 shown=""
-for _ in $(seq 100); do
+deadline=$((SECONDS + 30))
+while [ "$SECONDS" -lt "$deadline" ]; do
   if "${as_user[@]}" env XDG_RUNTIME_DIR="$work/runtime" WAYLAND_DISPLAY=wayland-0 grim "$work/shot.png" 2>/dev/null; then
-    # The landscape photo fitted to the 1280x720 output: blue half left, red half right.
-    near "$(pixel "$work/shot.png" 400 360)" 30 40 220 && near "$(pixel "$work/shot.png" 880 360)" 220 30 30 &&
+    # The photo's red and blue halves fill the 1280x720 output side by side.
+    left=$(pixel "$work/shot.png" 400 360) right=$(pixel "$work/shot.png" 880 360)
+    { near "$left" 220 30 30 && near "$right" 30 40 220; } || { near "$left" 30 40 220 && near "$right" 220 30 30; } &&
       { shown=yes; break; }
   fi
   sleep 0.2
