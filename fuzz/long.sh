@@ -16,7 +16,10 @@ out="$build/fuzz-long"
 mkdir -p "$out/crashes"
 run_one() {
   local target=$1 corpus="$out/$1"
-  [ -d "$corpus" ] || "$build/bin/fuzz_seeds" "$target" "$corpus"
+  if [ ! -d "$corpus" ]; then
+    "$build/bin/fuzz_seeds" "$target" "$corpus"
+    if [ -d "$(dirname "$0")/seeds/$target" ]; then cp "$(dirname "$0")/seeds/$target"/* "$corpus"/; fi
+  fi
   (cd "$out" && nice "$build/bin/fuzz_$target" -max_total_time="$seconds" -max_len=4096 -timeout=20 \
      -close_fd_mask=3 -print_final_stats=1 -artifact_prefix="$out/crashes/$target-" "$corpus" \
      >"$out/$target.log" 2>&1) || true

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Where a picture lies when it is fitted and centred in a rendering.
+// How a picture is shown in a rendering: turned or not, and where it lies fitted and centred.
 #pragma once
 
 #include "platform/windows.h"
@@ -17,3 +17,13 @@ inline RECT FittedPlace(int width, int height, int pictureWidth, int pictureHeig
     const int x = (width - fitted) / 2;
     return {x, 0, x + fitted, height};
 }
+
+// Whether a picture is turned a quarter to be shown in width x height: one is wider than
+// high and the other higher than wide.
+inline bool TurnsToShow(int width, int height, int pictureWidth, int pictureHeight) {
+    return (height < width && pictureWidth < pictureHeight) || (width < height && pictureHeight < pictureWidth);
+}
+
+// The side a quarter turn keeps of a picture's side: cut down to a multiple of 8 (0 when
+// nothing is left, and the picture then stays as it is).
+inline int CutToEight(int side) { return static_cast<int>(side * 0.125) * 8; }

@@ -5,6 +5,8 @@
 
 #include "platform/windows.h"
 
+#include <atomic>
+
 // Where a decoded picture goes. place receives the upright picture's header (a
 // bottom-up 24-bit DIB) and the orientation the camera recorded, and gives the memory
 // for it, or null to give up. With rows set, the rows are handed over instead, a band
@@ -16,6 +18,8 @@ struct JpegTarget {
     void* context;
     // Nothing is written on the standard error stream, and a warning fails the decode.
     bool quiet;
+    // Read while the file is read; when it turns true the decode fails soon after.
+    const std::atomic<bool>* stop = nullptr;
 };
 
 // Decodes the file as a picture's load does for the target size (0 or less: the

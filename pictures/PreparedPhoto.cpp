@@ -33,8 +33,7 @@ bool Fit(PreparedPhoto& photo, int pictureWidth, int pictureHeight) {
 
 // Whether the rendering turns a picture of that size first.
 bool Turns(const PreparedPhoto& photo, int pictureWidth, int pictureHeight) {
-    return photo.autoRotate && ((photo.height < photo.width && pictureWidth < pictureHeight) ||
-                                (photo.width < photo.height && pictureHeight < pictureWidth));
+    return photo.autoRotate && TurnsToShow(photo.width, photo.height, pictureWidth, pictureHeight);
 }
 
 struct Stream {
@@ -86,7 +85,7 @@ bool FitWhole(PreparedPhoto& photo, const BYTE* bits) {
     PixelBlock turned;
     // Cut to multiples of 8 and turned a quarter counter-clockwise; a picture with
     // nothing left after the cut stays as it is.
-    const int w8 = static_cast<int>(pictureWidth * 0.125) * 8, h8 = static_cast<int>(pictureHeight * 0.125) * 8;
+    const int w8 = CutToEight(pictureWidth), h8 = CutToEight(pictureHeight);
     if (Turns(photo, pictureWidth, pictureHeight) && w8 > 0 && h8 > 0) {
         turned = PixelBlock(static_cast<size_t>(w8) * h8 * 3);
         if (turned.empty()) return false;

@@ -4,6 +4,14 @@
 
 #include "platform/windows.h"
 
+// Effects by name where the caller means one: the plain copy, and the pushes that move
+// through a list (the new picture comes in from the opposite side).
+constexpr int kPlainCopy = 0;
+constexpr int kPushLeft = 39;   // the old picture leaves to the left
+constexpr int kPushRight = 40;  // to the right
+constexpr int kPushUp = 41;     // upwards
+constexpr int kPushDown = 42;   // downwards
+
 // One step of an effect: a copy to the target, or the pause that ends a frame.
 struct TransitionStep {
     enum Kind { Copy, Pause };

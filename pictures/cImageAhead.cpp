@@ -5,15 +5,14 @@
 
 #include "pictures/JpegDecode.h"
 #include "pictures/PreparedPhoto.h"
-
-#include <system_error>
-#include <thread>
+#include "platform/background.h"
 
 struct cImage::Behind {
     PreparedPhoto photo;
     int turns = 0;  // quarter turns made since the load
     void* bits = nullptr;
-    std::thread decoder;
+    BackgroundWork decoder = 0;
+    bool decoded = false;  // read once the decoder is joined
 };
 
 namespace {
@@ -33,10 +32,10 @@ void* PlaceInPicture(void* context, const BITMAPINFO& header, int) {
                : nullptr;
 }
 
-void DecodeInto(std::string path, int width, int height, BITMAPINFO header, void* bits) {
-    Fill fill{&header, bits};
-    JpegTarget target{PlaceInPicture, nullptr, &fill, true};
-    DecodeJpegFile(path.c_str(), width, height, target);
+bool DecodeInto(const PreparedPhoto& photo, void* bits, const std::atomic<bool>* stop) {
+    Fill fill{&photo.header, bits};
+    JpegTarget target{PlaceInPicture, nullptr, &fill, true, stop};
+    return DecodeJpegFile(photo.path.c_str(), photo.width, photo.height, target);
 }
 
 }  // namespace
@@ -57,18 +56,16 @@ bool cImage::LoadPrepared(PreparedPhoto& prepared) {
     auto* behind = new Behind;
     behind->photo = std::move(prepared);
     behind->bits = bits;
-    try {
-        behind->decoder = std::thread(DecodeInto, behind->photo.path, behind->photo.width, behind->photo.height,
-                                      behind->photo.header, bits);
-    } catch (const std::system_error&) {
-        DecodeInto(behind->photo.path, behind->photo.width, behind->photo.height, behind->photo.header, bits);
-    }
+    // The decoder reads only what the behind record holds, which lives until it is joined.
+    behind->decoder = StartBackground(
+        [behind](const std::atomic<bool>& stop) { behind->decoded = DecodeInto(behind->photo, behind->bits, &stop); });
+    if (!behind->decoder) behind->decoded = DecodeInto(behind->photo, bits, nullptr);
     Pending = behind;
     return true;
 }
 
 void cImage::WaitForPixels() {
-    if (Pending && Pending->decoder.joinable()) Pending->decoder.join();
+    if (Pending) JoinBackground(Pending->decoder);
 }
 
 void cImage::Settle() {

@@ -63,8 +63,8 @@ bool cImage::Turn(bool clockwise) {
     Log(LOG_DEBUG, "Rotating image");
     BITMAP info{};
     if (!GetObjectW(Bitmap, sizeof(info), &info)) return false;
-    int w8 = static_cast<int>(info.bmWidth * 0.125) * 8;
-    int h8 = static_cast<int>(info.bmHeight * 0.125) * 8;
+    int w8 = CutToEight(info.bmWidth);
+    int h8 = CutToEight(info.bmHeight);
     int bitsPerPixel = info.bmBitsPixel == 32 ? 32 : 24;
     // Nothing would be left of a picture this small after the cut.
     if (w8 == 0 || h8 == 0) return false;
@@ -99,7 +99,7 @@ HDC cImage::Render(HWND window, int width, int height) {
     if (Bitmap && AutoRotate) {
         int pictureWidth = GetWidth();
         int pictureHeight = GetHeight();
-        if ((height < width && pictureWidth < pictureHeight) || (width < height && pictureHeight < pictureWidth)) {
+        if (TurnsToShow(width, height, pictureWidth, pictureHeight)) {
             // A picture turned for the other orientation (the screen turned) goes back
             // the way it came: a second counter-clockwise turn would stand it on its head.
             if (!Turned) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes a few generated photos into a folder: landscape and portrait JPEGs, one BMP
 // and one GIF. Their colours are laid out so that a test can tell from a few screen pixels
 // that the photo is shown (left half red, right half blue on the first one).

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "viewer/Actions.h"
 
+#include "pictures/Transitions.h"
 #include "toolkit/cwCommonDialog.h"
 #include "viewer/Application.h"
 #include "viewer/Handlers.h"
@@ -17,7 +18,7 @@ bool FileClick() {
     SlideShowTimeOut = 0;
     MainWindow.SetTimer(nullptr, 0);
     PhotoList.Append(chosen);
-    return Last(0);
+    return Last(kPlainCopy);
 }
 
 bool FolderClick() {
@@ -28,7 +29,7 @@ bool FolderClick() {
     cList backup;
     AppendCopies(backup, PhotoList);
     const int listed = ListedPhotos;
-    if (ScanPhotos(chosen.GetText())) return First(0);
+    if (ScanPhotos(chosen.GetText())) return First(kPlainCopy);
     AppendCopies(PhotoList, backup);
     ListedPhotos = listed;
     return true;

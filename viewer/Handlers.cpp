@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "pictures/Transitions.h"
 #include "viewer/Actions.h"
 #include "viewer/Application.h"
 #include "viewer/Help.h"
@@ -37,10 +38,10 @@ const Zone kZones[] = {
     {Band::Low, Band::High, [](int) { return FileClick(); }, 0, false,
      {"bottom-left corner", "add one photo to the end of the list and stop the slide show",
       "The photo, a JPEG, is chosen in the chooser; it is added also when the list holds it already."}},
-    {Band::Low, Band::Any, Prev, 40, true, {"left edge", "previous photo", "From the first photo, the last."}},
-    {Band::High, Band::Any, Next, 39, true, {"right edge", "next photo", "From the last photo, the first."}},
-    {Band::Any, Band::Low, First, 42, true, {"top edge", "first photo", ""}},
-    {Band::Any, Band::High, Last, 41, true, {"bottom edge", "last photo", ""}},
+    {Band::Low, Band::Any, Prev, kPushRight, true, {"left edge", "previous photo", "From the first photo, the last."}},
+    {Band::High, Band::Any, Next, kPushLeft, true, {"right edge", "next photo", "From the last photo, the first."}},
+    {Band::Any, Band::Low, First, kPushDown, true, {"top edge", "first photo", ""}},
+    {Band::Any, Band::High, Last, kPushUp, true, {"bottom edge", "last photo", ""}},
 };
 
 bool InBand(Band band, int position, int size, int edge) {
@@ -165,10 +166,10 @@ bool WindowControlWheel(cwWindow*, int steps, int x, int y) {
 
 bool ImageDragX(cwImage*, int delta) {
     MainLog.Log(LOG_DEBUG, "ImageDragX %d", delta);
-    return delta < 0 ? Next(39) : Prev(40);
+    return delta < 0 ? Next(kPushLeft) : Prev(kPushRight);
 }
 
 bool ImageDragY(cwImage*, int delta) {
     MainLog.Log(LOG_DEBUG, "ImageDragY %d", delta);
-    return delta > 0 ? First(42) : Last(41);
+    return delta > 0 ? First(kPushDown) : Last(kPushUp);
 }

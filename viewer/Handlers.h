@@ -8,10 +8,6 @@
 
 // Taps on the bands along the screen's edges, one tenth of its longer side wide.
 bool WindowClick(cwWindow* window, int x, int y);
-// The keys of the key table (Keys.h); any other key is handled by doing nothing.
-bool WindowKeyDown(cwWindow* window, int key);
-// The wheel towards the user shows the next photo, away from the user the previous one.
-bool WindowWheel(cwWindow* window, int steps);
 bool WindowDestroy(cwWindow* window);
 // Keeps the picture control over the whole client area.
 bool WindowResize(cwWindow* window, int width, int height);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "viewer/Keys.h"
 
+#include "pictures/Transitions.h"
 #include "viewer/Actions.h"
 #include "viewer/Application.h"
 #include "viewer/Handlers.h"
@@ -39,16 +40,16 @@ const PanKey kPanKeys[] = {{VK_LEFT, 1, 0}, {VK_RIGHT, -1, 0}, {VK_UP, 0, 1}, {V
 // Beside Up, Down and Escape, the keys people press first in a photo viewer; the
 // effects are those of the taps and drags that move the same way.
 const KeyBinding kKeys[] = {
-    {VK_RIGHT, "Right", Next, 39, "next photo"},
-    {VK_DOWN, "Down", Next, 39, "next photo"},
-    {VK_SPACE, "Space", Next, 39, "next photo"},
-    {VK_NEXT, "Page Down", Next, 39, "next photo"},
-    {VK_LEFT, "Left", Prev, 40, "previous photo"},
-    {VK_UP, "Up", Prev, 40, "previous photo"},
-    {VK_BACK, "BackSpace", Prev, 40, "previous photo"},
-    {VK_PRIOR, "Page Up", Prev, 40, "previous photo"},
-    {VK_HOME, "Home", First, 42, "first photo"},
-    {VK_END, "End", Last, 41, "last photo"},
+    {VK_RIGHT, "Right", Next, kPushLeft, "next photo"},
+    {VK_DOWN, "Down", Next, kPushLeft, "next photo"},
+    {VK_SPACE, "Space", Next, kPushLeft, "next photo"},
+    {VK_NEXT, "Page Down", Next, kPushLeft, "next photo"},
+    {VK_LEFT, "Left", Prev, kPushRight, "previous photo"},
+    {VK_UP, "Up", Prev, kPushRight, "previous photo"},
+    {VK_BACK, "BackSpace", Prev, kPushRight, "previous photo"},
+    {VK_PRIOR, "Page Up", Prev, kPushRight, "previous photo"},
+    {VK_HOME, "Home", First, kPushDown, "first photo"},
+    {VK_END, "End", Last, kPushUp, "last photo"},
     {VK_ESCAPE, "Escape", Quit, 0, "quit"},
     {'Q', "q", Quit, 0, "quit"},
     {VK_OEM_PLUS, "+, =", ZoomIn, 0, "zoom in"},
@@ -61,8 +62,8 @@ const KeyBinding kKeys[] = {
 
 // A desktop user scrolls: one photo per wheel message, whatever its steps.
 const WheelBinding kWheel[] = {
-    {-1, "wheel towards you", Next, 39, "next photo"},
-    {1, "wheel away from you", Prev, 40, "previous photo"},
+    {-1, "wheel towards you", Next, kPushLeft, "next photo"},
+    {1, "wheel away from you", Prev, kPushRight, "previous photo"},
 };
 
 }  // namespace

@@ -2,7 +2,14 @@
 // What the keys and the wheel do: tables, which the help text lists too.
 #pragma once
 
+#include "toolkit/cwWindow.h"
+
 #include <span>
+
+// The keys of the key table; any other key is handled by doing nothing.
+bool WindowKeyDown(cwWindow* window, int key);
+// The wheel towards the user shows the next photo, away from the user the previous one.
+bool WindowWheel(cwWindow* window, int steps);
 
 struct KeyBinding {
     int key;              // virtual-key code

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "viewer/NavigationAhead.h"
 
+#include "platform/background.h"
 #include "platform/idle.h"
 #include "viewer/Application.h"
 
@@ -11,8 +12,6 @@
 #include <cstring>
 #include <list>
 #include <mutex>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -110,16 +109,9 @@ public:
     }
 
     void Stop() {
-        {
-            std::lock_guard lock(mutex_);
-            stopping_ = true;
-            abandon_ = true;
-            held_ = false;
-            jobs_.clear();  // the one in the worker's hands is its own copy
-        }
-        wake_.notify_all();
-        if (thread_.joinable()) thread_.join();
-        stopping_ = false;
+        StopBackground(work_);
+        work_ = 0;
+        Drop();  // also when no thread ran: nothing stays held or queued
     }
 
     int Taken() const { return taken_; }
@@ -147,18 +139,26 @@ private:
     }
 
     bool Start() {
-        if (thread_.joinable()) return true;
-        try {
-            thread_ = std::thread([this] { Run(); });
-            return true;
-        } catch (const std::system_error&) {
-            return false;
-        }
+        if (BackgroundRunning(work_)) return true;
+        work_ = StartBackground([this](const std::atomic<bool>& stop) { Run(stop); }, [this] { Drop(); });
+        return work_ != 0;
     }
 
-    void Run() {
+    // Whoever stops the worker (this or the platform) drops all it was asked for.
+    void Drop() {
+        {
+            std::lock_guard lock(mutex_);
+            abandon_ = true;
+            held_ = false;
+            jobs_.clear();  // the one in the worker's hands is its own copy
+        }
+        wake_.notify_all();
+        done_.notify_all();
+    }
+
+    void Run(const std::atomic<bool>& stop) {
         std::unique_lock lock(mutex_);
-        while (!stopping_) {
+        while (!stop) {
             Job* next = nullptr;
             for (Job& job : jobs_)
                 if (job.state == Job::Queued && !held_) {
@@ -197,8 +197,7 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_, done_;
     std::list<Job> jobs_;  // nodes keep their address while the worker works on one
-    std::thread thread_;
-    std::atomic<bool> stopping_{false};
+    BackgroundWork work_ = 0;
     std::atomic<bool> abandon_{false};  // the job in the worker's hands is no longer wanted
     int taken_ = 0;
     bool held_ = false;

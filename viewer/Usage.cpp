@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "viewer/Arguments.h"
+#include "viewer/Usage.h"
 #include "viewer/Help.h"
 
 #ifndef GLIMMERDECK_VERSION

@@ -13,9 +13,11 @@
 #include "viewer/Arguments.h"
 #include "viewer/FolderWatch.h"
 #include "viewer/Handlers.h"
+#include "viewer/Keys.h"
 #include "viewer/Navigation.h"
 #include "viewer/OpenPhoto.h"
 #include "viewer/Settings.h"
+#include "viewer/Usage.h"
 
 namespace {
 

@@ -3,10 +3,13 @@
 // that each peak is the load's own.
 //
 //   bench_decoders --write FOLDER        writes the files compare.sh measures
+//   bench_decoders --profile FILE        writes a Display P3 colour profile
 //   bench_decoders --load FILE W H [N]   loads FILE N times (default 1) for a W x H target and
 //                                        prints the median milliseconds, the growth of the
 //                                        peak in kB by the first load and the picture's size
 #include "pictures/cImage.h"
+
+#include <lcms2.h>
 #include "tests/pictures/ImageFiles.h"
 
 #include <algorithm>
@@ -67,6 +70,20 @@ int WriteFiles(const std::string& folder) {
     return 0;
 }
 
+// A Display P3 profile (P3 primaries, the sRGB curve), for the cost of a conversion.
+int WriteProfile(const char* path) {
+    const cmsCIExyY d65 = {0.3127, 0.3290, 1.0};
+    const cmsCIExyYTRIPLE p3 = {{0.680, 0.320, 1}, {0.265, 0.690, 1}, {0.150, 0.060, 1}};
+    const cmsFloat64Number srgb[5] = {2.4, 1 / 1.055, 0.055 / 1.055, 1 / 12.92, 0.04045};
+    cmsToneCurve* curve = cmsBuildParametricToneCurve(nullptr, 4, srgb);
+    cmsToneCurve* curves[3] = {curve, curve, curve};
+    cmsHPROFILE profile = cmsCreateRGBProfile(&d65, &p3, curves);
+    const bool saved = cmsSaveProfileToFile(profile, path);
+    cmsCloseProfile(profile);
+    cmsFreeToneCurve(curve);
+    return saved ? 0 : 1;
+}
+
 int Load(const char* path, int width, int height, int times) {
     ReleaseDC(nullptr, GetDC(nullptr));  // the screen exists before the baseline
     const long before = PeakKb();
@@ -91,8 +108,9 @@ int Load(const char* path, int width, int height, int times) {
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--write") == 0) return WriteFiles(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], "--profile") == 0) return WriteProfile(argv[2]);
     if ((argc == 5 || argc == 6) && std::strcmp(argv[1], "--load") == 0)
         return Load(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), argc == 6 ? std::max(1, std::atoi(argv[5])) : 1);
-    std::fprintf(stderr, "usage: bench_decoders --write FOLDER | --load FILE W H [N]\n");
+    std::fprintf(stderr, "usage: bench_decoders --write FOLDER | --profile FILE | --load FILE W H [N]\n");
     return 2;
 }

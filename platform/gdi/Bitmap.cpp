@@ -4,14 +4,13 @@
 #include "gdi/DeviceContext.h"
 #include "gdi/PixelBlock.h"
 #include "kernel/Handles.h"
+#include "platform/background.h"
 #include "platform/kernel.h"
 
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
-#include <system_error>
-#include <thread>
 
 namespace platform {
 namespace {
@@ -115,21 +114,20 @@ void PrepareBlockAhead(size_t size) {
         if (g_prepared.size) return;
         g_prepared.size = size;
     }
-    try {
-        std::thread([size] {
-            uint8_t* bits = MapBlock(size);
-            const size_t page = 4096;
-            for (size_t at = 0; bits && at < size; at += page) bits[at] = 0;
-            std::lock_guard<std::mutex> hold(g_prepared.lock);
-            if (g_prepared.abandoned || !bits) {
-                FreeBlock(bits, size);
-                g_prepared.size = 0;
-                g_prepared.abandoned = false;
-                return;
-            }
-            g_prepared.bits = bits;
-        }).detach();
-    } catch (const std::system_error&) {
+    BackgroundWork work = StartBackground([size](const std::atomic<bool>& stop) {
+        uint8_t* bits = stop ? nullptr : MapBlock(size);
+        const size_t page = 4096;
+        for (size_t at = 0; bits && at < size && !stop.load(std::memory_order_relaxed); at += page) bits[at] = 0;
+        std::lock_guard<std::mutex> hold(g_prepared.lock);
+        if (g_prepared.abandoned || !bits || stop) {
+            FreeBlock(bits, size);
+            g_prepared.size = 0;
+            g_prepared.abandoned = false;
+            return;
+        }
+        g_prepared.bits = bits;
+    });
+    if (!work) {
         std::lock_guard<std::mutex> hold(g_prepared.lock);
         g_prepared.size = 0;
     }

@@ -2,11 +2,11 @@
 #include "gdi/Resample.h"
 
 #include "gdi/ResampleKernels.h"
+#include "platform/background.h"
 
 #include <algorithm>
 #include <cmath>
 #include <new>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -180,19 +180,19 @@ bool Resample(const PixelSource& source, const ResampleJob& job) {
         const double work = double(rows) * ((across.last - across.first) * down.count + (job.x1 - job.x0) * across.count);
         int threads = work > 8e6 ? std::min<int>(4, std::max(1u, std::thread::hardware_concurrency())) : 1;
         threads = std::min(threads, rows);
-        std::vector<std::thread> workers;
+        std::vector<BackgroundWork> workers;
         int started = 1;
         for (; started < threads; ++started) {
-            try {
-                workers.emplace_back(Rows, std::cref(source), std::cref(job), std::cref(across), std::cref(down),
-                                     rows * started / threads, rows * (started + 1) / threads);
-            } catch (const std::system_error&) {
-                break;  // no more threads: the rest is done here
-            }
+            const int from = rows * started / threads, to = rows * (started + 1) / threads;
+            // A band is short work: it runs to its end even when asked to stop.
+            BackgroundWork work = StartBackground(
+                [&, from, to](const std::atomic<bool>&) { Rows(source, job, across, down, from, to); });
+            if (!work) break;  // no more threads: the rest is done here
+            workers.push_back(work);
         }
         Rows(source, job, across, down, 0, rows / threads);
         if (started < threads) Rows(source, job, across, down, rows * started / threads, rows);
-        for (std::thread& w : workers) w.join();
+        for (BackgroundWork w : workers) JoinBackground(w);
         return true;
     } catch (const std::bad_alloc&) {
         return false;

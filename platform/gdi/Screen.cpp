@@ -3,6 +3,7 @@
 
 #include "backend/Backend.h"
 #include "kernel/Clock.h"
+#include "platform/background.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -11,7 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
 #include <vector>
 
 namespace platform {
@@ -30,15 +30,13 @@ void TouchInBackground(void* pixels, size_t bytes) {
     auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
     uintptr_t start = reinterpret_cast<uintptr_t>(pixels) & ~(page - 1);
     uintptr_t end = reinterpret_cast<uintptr_t>(pixels) + bytes;
-    try {
-        std::thread([start, end, page] {
-            madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
-            for (uintptr_t at = end - 1; at >= start && at < end; at -= page)
-                (void)__atomic_load_n(reinterpret_cast<const uint8_t*>(at), __ATOMIC_RELAXED);
-        }).detach();
-    } catch (const std::system_error&) {
-        // No thread to spare: the first drawing takes the faults itself.
-    }
+    // No thread to spare: the first drawing takes the faults itself.
+    StartBackground([start, end, page](const std::atomic<bool>& stop) {
+        if (stop) return;
+        madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
+        for (uintptr_t at = end - 1; at >= start && at < end && !stop.load(std::memory_order_relaxed); at -= page)
+            (void)__atomic_load_n(reinterpret_cast<const uint8_t*>(at), __ATOMIC_RELAXED);
+    });
 }
 
 }  // namespace
@@ -100,7 +98,9 @@ bool Screen::Resize(int width, int height) {
     ScreenSurface surface;
     surface.width = width;
     surface.height = height;
-    if (width <= 0 || height <= 0 || !CurrentBackend().Resize(surface)) return false;
+    if (width <= 0 || height <= 0) return false;
+    StopAllBackground();  // the backend may free the memory a thread still reads
+    if (!CurrentBackend().Resize(surface)) return false;
     Bitmap* next = surface.pixels ? WrapBitmap(width, height, surface.pixels, surface.stride)
                                   : NewBitmap(width, height, 32, true);
     if (!next) return false;
@@ -116,6 +116,7 @@ bool Screen::Resize(int width, int height) {
 }
 
 ScreenSurface Screen::Detach() {
+    StopAllBackground();  // the memory left behind is the backend's to free
     if (!bitmap_->ownsBits) {
         Bitmap* own = NewBitmap(bitmap_->width, bitmap_->height, 32, true);
         if (!own) return ScreenSurface{};

@@ -58,15 +58,10 @@ bool ReadLineWithin(int fd, std::string& line, Deadline deadline) {
     return false;
 }
 
-const char kHex[] = "0123456789abcdef";
-
 std::string Hex(const std::string& bytes) {
     std::string hex;
     hex.reserve(bytes.size() * 2);
-    for (unsigned char byte : bytes) {
-        hex += kHex[byte >> 4];
-        hex += kHex[byte & 0xF];
-    }
+    for (unsigned char byte : bytes) AppendHex(hex, byte, 2);
     return hex;
 }
 

@@ -29,12 +29,6 @@ bool MakePrivateFolder(const std::string& path) {
     return IsPrivateFolder(path);
 }
 
-const char kHex[] = "0123456789abcdef";
-
-void AppendHex(std::string& out, uint64_t value, int digits) {
-    for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) out += kHex[(value >> shift) & 0xF];
-}
-
 // FNV-1a: short names for texts too long for a path; the server compares the whole key.
 uint64_t Hash(const std::string& text) {
     uint64_t hash = 14695981039346656037ull;
@@ -74,6 +68,11 @@ std::string FolderName(const char* kind, const std::string& name) {
 }
 
 }  // namespace
+
+void AppendHex(std::string& out, uint64_t value, int digits) {
+    static const char kHex[] = "0123456789abcdef";
+    for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) out += kHex[(value >> shift) & 0xF];
+}
 
 std::string ChooseInstanceFolder(const char* runtimeDir, const char* tmpBase, std::string* refused) {
     if (runtimeDir && runtimeDir[0] == '/' && IsPrivateFolder(runtimeDir)) {

@@ -3,9 +3,14 @@
 // becomes a socket name.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace platform {
+
+// Appends the lowest digits hex digits of value, lower case: the channel's names and
+// requests carry bytes this way.
+void AppendHex(std::string& out, uint64_t value, int digits);
 
 // The per-user folder for channel sockets: "<runtimeDir>/glimmerdeck" when runtimeDir is
 // a folder of this user that nobody else may enter, else "<tmpBase>/glimmerdeck-<uid>".

@@ -3,6 +3,7 @@
 // (parents before children), then due WM_TIMERs. Waits in the backend when idle.
 #include "gdi/Screen.h"
 #include "kernel/FolderWatch.h"
+#include "platform/background.h"
 #include "platform/idle.h"
 #include "platform/kernel.h"
 #include "user/InstanceWindows.h"
@@ -196,6 +197,8 @@ BOOL GetMessageW(LPMSG message, HWND window, UINT filterMin, UINT filterMax) {
         int r = TakeReady(message, window, filterMin, filterMax, true);
         if (r != -2) {
             if (r == -1) SetLastError(ERROR_INVALID_HANDLE);
+            // The loop is about to end: no work may outlive it.
+            if (r == 0) StopAllBackground();
             return r;
         }
         // Nothing ready: show what was drawn, then sleep until input or the next timer.

@@ -510,7 +510,7 @@ env -u DISPLAY -u WAYLAND_DISPLAY GLIMMERDECK_BACKEND=headless timeout 10 "$bin/
   pass "GLIMMERDECK_BACKEND=headless runs without a display" || fail "headless: exit status $status"
 
 bash "$(dirname "$0")/desktop.sh" "$build" || fail "the desktop checks (tests/e2e/desktop.sh)"
-bash "$(dirname "$0")/speed.sh" "$build" || fail "the start-up checks (tests/e2e/speed.sh)"
+bash "$(dirname "$0")/session_bus.sh" "$build" || fail "the session bus checks (tests/e2e/session_bus.sh)"
 bash "$(dirname "$0")/displays.sh" "$build" || fail "the display checks (tests/e2e/displays.sh)"
 bash "$(dirname "$0")/first-use.sh" "$build" || fail "the first-use checks (tests/e2e/first-use.sh)"
 bash "$(dirname "$0")/kiosk.sh" "$build" || fail "the kiosk recipe's checks (tests/e2e/kiosk.sh)"

@@ -119,7 +119,7 @@ TEST(GdiBitBlt, BlacknessAndWhitenessFillOnlyTheClippedRectangle) {
 }
 
 TEST(GdiBitBlt, ExtremeCoordinatesAndSizesStayInBounds) {
-    // Every mix of extreme values; the sanitizer build catches any write out of bounds.
+    // Every mix of extreme values; the sanitizer build also catches any write out of bounds.
     const int values[] = {INT32_MIN, -70000, -3, 0, 2, 70000, INT32_MAX};
     Surface src(Format::Dib24Up, 5, 4);
     src.Fill(Pattern);
@@ -133,6 +133,13 @@ TEST(GdiBitBlt, ExtremeCoordinatesAndSizesStayInBounds) {
                 StretchBlt(dest.dc(), 1, x, 4, w, src.dc(), x, s, 3, s, SRCCOPY);
                 StretchBlt(dest.dc(), 0, 0, 2, 3, src.dc(), x, s, w, w, SRCCOPY);
             }
+    // In any build: nothing was written through the source, and the destination still
+    // takes an exact copy (its bitmap and DC came through whole).
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 5; ++x) ASSERT_EQ(src.Get(x, y), Pattern(x, y)) << x << "," << y;
+    ASSERT_TRUE(BitBlt(dest.dc(), 0, 0, 5, 4, src.dc(), 0, 0, SRCCOPY));
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 5; ++x) ASSERT_EQ(dest.Get(x, y), Pattern(x, y)) << x << "," << y;
 }
 
 TEST(GdiBitBlt, FailuresReturnZeroWithTheLastErrorAndWriteNothing) {

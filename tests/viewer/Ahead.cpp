@@ -160,6 +160,9 @@ protected:
         std::remove(SettingsPath().c_str());
         std::vector<Shot> shots;
         Start(shown);
+        // The start's loop has ended, and with it the work it planned: the moves below
+        // run on as if it still ran.
+        PlanAhead(false);
         shots.push_back(Take([] {}));
         shots.back().log = story;  // the start's own log is read by Run
         shots.back().log.push_back(errors);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "viewer/Arguments.h"
+#include "viewer/Usage.h"
 #include "viewer/Help.h"
 
 namespace {

@@ -39,6 +39,18 @@ TEST_F(Navigation, ListHoldsJpegsThenBmpsThenGifsInNameOrder) {
               Paths());
 }
 
+TEST_F(Navigation, EveryFormatIsAGroupAfterGifInTheTablesOrder) {
+    std::string album = Folder("album", {{"z.jxl", 0}, {"b.TIFF", 0}, {"a.tif", 0}, {"c.avif", 0}, {"e.heif", 0},
+                                         {"d.HEIC", 0}, {"f.webp", 0}, {"g.png", 0}, {"h.gif", 0x2020C0},
+                                         {"i.bmp", 0x20C020}, {"j.jpeg", 0xC02020}, {"k.xcf", 0}, {"l.raw", 0}});
+    Start(album);
+    std::vector<std::string> expected;
+    for (const char* name : {"j.jpeg", "i.bmp", "h.gif", "g.png", "f.webp", "d.HEIC", "e.heif", "c.avif", "a.tif",
+                             "b.TIFF", "z.jxl"})
+        expected.push_back(album + "/" + name);
+    EXPECT_EQ(expected, Paths());
+}
+
 TEST_F(Navigation, ScanOfAFolderWithoutPhotosChangesOnlyTheList) {
     std::string album = Folder("album", {{"a.jpg", 0xC02020}, {"b.jpg", 0x2020C0}});
     std::string small = Folder("small", {{"s.jpg", 0x20C020}});

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# End-to-end checks of the start-up on the real display backend: without a session bus the
-# viewer starts no bus of its own (no dbus-launch), and with one it leaves it alone.
+# End-to-end checks of the session bus at start-up on the real display backend: without a
+# session bus the viewer starts no bus of its own (no dbus-launch), and with one it leaves it
+# alone. Each run counts only when the viewer got as far as loading its first photo.
 #
-# usage: tests/e2e/speed.sh BUILD-DIR
+# usage: tests/e2e/session_bus.sh BUILD-DIR
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 bin=$build/bin
 samples=$build/samples
-work=$(mktemp -d /tmp/glimmerdeck-e2e-speed.XXXXXX)
+work=$(mktemp -d /tmp/glimmerdeck-e2e-bus.XXXXXX)
 xvfb_pid=""
 cleanup() {
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
@@ -16,7 +17,7 @@ cleanup() {
 }
 trap cleanup EXIT
 . "$(dirname "$0")/../../scripts/xvfb.sh"
-start_xvfb 87 140 "$work/xvfb.log" || { echo "e2e speed: no virtual X display" >&2; exit 1; }
+start_xvfb 87 140 "$work/xvfb.log" || { echo "e2e session bus: no virtual X display" >&2; exit 1; }
 export XDG_RUNTIME_DIR=$work/runtime GLIMMERDECK_BACKEND=sdl
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset GLIMMERDECK_SCREEN
@@ -32,10 +33,20 @@ runs() {
   mkdir -p "$work/app"
   cp "$bin/glimmerdeck" "$bin/"*.so "$work/app/"
   rm -f "$work/launched" "$work/app/"*.cfg
-  env "$@" PATH="$work/fake:$PATH" timeout 2 "$work/app/glimmerdeck" "$samples" >/dev/null 2>&1 || true
+  env "$@" GLIMMERDECK_LOGMASK=1 PATH="$work/fake:$PATH" timeout 2 "$work/app/glimmerdeck" "$samples" \
+    >"$work/log" 2>&1 || true
+}
+# reached: the run got past the display's start to its first photo, where a bus would be.
+reached() {
+  grep -q 'Loading Image' "$work/log" && return 0
+  echo "FAIL: the viewer never loaded its first photo: $(tail -3 "$work/log")" >&2
+  failures=$((failures + 1))
+  return 1
 }
 runs -u DBUS_SESSION_BUS_ADDRESS
-if [ -e "$work/launched" ]; then
+if ! reached; then
+  :
+elif [ -e "$work/launched" ]; then
   echo "FAIL: without a session bus the viewer ran dbus-launch $(cat "$work/launched")" >&2
   failures=$((failures + 1))
 else
@@ -43,7 +54,9 @@ else
 fi
 # A session's own address is used as it stands: autolaunch: asks libdbus to launch one.
 runs DBUS_SESSION_BUS_ADDRESS=autolaunch:
-if [ -e "$work/launched" ]; then
+if ! reached; then
+  :
+elif [ -e "$work/launched" ]; then
   echo "ok: a session's own bus address stands"
 else
   echo "FAIL: the session's bus address was replaced" >&2
