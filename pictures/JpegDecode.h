@@ -3,6 +3,7 @@
 // load and the work done ahead on another thread.
 #pragma once
 
+#include "platform/filestamp.h"
 #include "platform/windows.h"
 
 #include <atomic>
@@ -20,6 +21,8 @@ struct JpegTarget {
     bool quiet;
     // Read while the file is read; when it turns true the decode fails soon after.
     const std::atomic<bool>* stop = nullptr;
+    // When set, the decode fails unless the file it opened has this stamp.
+    const FileStamp* expected = nullptr;
 };
 
 // Decodes the file as a picture's load does for the target size (0 or less: the

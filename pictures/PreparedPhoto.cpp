@@ -110,18 +110,6 @@ bool TakeRows(void* context, const BYTE* rows, int columns, int count) {
 
 }  // namespace
 
-bool StampFile(const char* path, FileStamp& stamp) {
-    std::error_code error;
-    const std::filesystem::path file(path);
-    const auto size = std::filesystem::file_size(file, error);
-    if (error) return false;
-    const auto modified = std::filesystem::last_write_time(file, error);
-    if (error) return false;
-    stamp.size = size;
-    stamp.modified = std::chrono::duration_cast<std::chrono::nanoseconds>(modified.time_since_epoch()).count();
-    return true;
-}
-
 bool PreparePhoto(const char* path, int width, int height, bool autoRotate, const std::atomic<bool>* stop,
                   PreparedPhoto& out) {
     if (!IsJpegName(path) || width <= 0 || height <= 0) return false;
@@ -135,12 +123,13 @@ bool PreparePhoto(const char* path, int width, int height, bool autoRotate, cons
     Stream stream;
     stream.photo = &out;
     stream.stop = stop;
-    JpegTarget target{PlaceStream, TakeRows, &stream, true};
+    // The decodes read the very file stamped, not one put in its place since.
+    JpegTarget target{PlaceStream, TakeRows, &stream, true, stop, &out.stamp};
     // Rows the decoder did not write are the picture's padding: black.
     bool prepared = DecodeJpegFile(path, width, height, target) && !stream.Stopped() && stream.scaler.Finish();
     if (!prepared && stream.whole && !(stop && stop->load())) {
         PixelBlock picture;
-        JpegTarget whole{PlaceWhole, nullptr, &picture, true};
+        JpegTarget whole{PlaceWhole, nullptr, &picture, true, stop, &out.stamp};
         prepared = DecodeJpegFile(path, width, height, whole) && FitWhole(out, picture.data());
     }
     FileStamp after;

@@ -4,22 +4,13 @@
 // rendering is all a fast show needs; the picture is decoded again behind it).
 #pragma once
 
+#include "platform/filestamp.h"
 #include "pictures/PixelBlock.h"
 #include "platform/windows.h"
 
 #include <atomic>
 #include <cstdint>
 #include <string>
-
-// What tells a file apart from the same file changed on disk.
-struct FileStamp {
-    uintmax_t size = 0;
-    int64_t modified = 0;  // nanoseconds
-    bool operator==(const FileStamp&) const = default;
-};
-
-// False when the file cannot be looked at.
-bool StampFile(const char* path, FileStamp& stamp);
 
 struct PreparedPhoto {
     std::string path;

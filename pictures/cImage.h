@@ -29,8 +29,10 @@ public:
     bool LoadPrepared(PreparedPhoto& prepared);
     // Waits until every pixel of the picture is in place, and drops a prepared fitting
     // not drawn yet. The operations that read the pixels (Rotate, a Render that scales,
-    // Release) wait by themselves.
-    void Settle();
+    // Release) wait by themselves. False when the pixels could not be decoded again (the
+    // file changed or went, or the work was stopped): the picture is not the file's, and
+    // the caller loads it the usual way.
+    bool Settle();
     // The picture's size; 0 without a picture.
     int GetWidth();
     int GetHeight();

@@ -34,7 +34,7 @@ void* PlaceInPicture(void* context, const BITMAPINFO& header, int) {
 
 bool DecodeInto(const PreparedPhoto& photo, void* bits, const std::atomic<bool>* stop) {
     Fill fill{&photo.header, bits};
-    JpegTarget target{PlaceInPicture, nullptr, &fill, true, stop};
+    JpegTarget target{PlaceInPicture, nullptr, &fill, true, stop, &photo.stamp};
     return DecodeJpegFile(photo.path.c_str(), photo.width, photo.height, target);
 }
 
@@ -68,10 +68,12 @@ void cImage::WaitForPixels() {
     if (Pending) JoinBackground(Pending->decoder);
 }
 
-void cImage::Settle() {
+bool cImage::Settle() {
     WaitForPixels();
+    const bool whole = !Pending || Pending->decoded;
     delete Pending;
     Pending = nullptr;
+    return whole;
 }
 
 void cImage::CountTurn() {

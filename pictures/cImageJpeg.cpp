@@ -5,6 +5,7 @@
 #include "pictures/DibHeader.h"
 #include "pictures/JpegDecode.h"
 #include "pictures/ExifOrientation.h"
+#include "pictures/InputBounds.h"
 #include "pictures/Orientation.h"
 #include "platform/colour.h"
 
@@ -13,6 +14,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+// The marker reader's count of bytes it passed over is in the library's internal
+// header; the record has kept that field since the 6b interface.
+#define JPEG_INTERNALS
 #include <jpeglib.h>
 
 namespace {
@@ -36,14 +40,95 @@ const int kMaxScans = 100;
 struct ScanLimit {
     jpeg_progress_mgr manager{};
     bool quiet = false;
+    const std::atomic<bool>* stop = nullptr;
 };
 
 void LimitScans(j_common_ptr common) {
     auto* info = reinterpret_cast<j_decompress_ptr>(common);
+    auto* limit = reinterpret_cast<ScanLimit*>(info->progress);
+    // Asked to stop: the decode fails quietly between two rows or passes.
+    if (!MayReadOn(limit->stop, 0)) std::longjmp(reinterpret_cast<ErrorTrap*>(info->err)->jump, 1);
     if (info->input_scan_number <= kMaxScans) return;
-    if (!reinterpret_cast<ScanLimit*>(info->progress)->quiet)
-        std::fprintf(stderr, "JPEG has too many scans: stopped at scan %d\n", info->input_scan_number);
+    if (!limit->quiet) std::fprintf(stderr, "JPEG has too many scans: stopped at scan %d\n", info->input_scan_number);
     std::longjmp(reinterpret_cast<ErrorTrap*>(info->err)->jump, 1);
+}
+
+// The file read through a buffer of our own, so that a read can end the decode: when
+// the library has passed over too many bytes looking for a marker (a hole of gigabytes
+// after the start marker costs nothing on disk), or when the work is asked to stop.
+struct BoundedSource {
+    jpeg_source_mgr manager{};
+    FILE* file = nullptr;
+    bool quiet = false;
+    const std::atomic<bool>* stop = nullptr;
+    JOCTET buffer[64 * 1024];
+};
+
+const JOCTET kEndOfImage[2] = {0xFF, JPEG_EOI};
+
+void StartReading(j_decompress_ptr) {}
+
+boolean FillBuffer(j_decompress_ptr info) {
+    auto* source = reinterpret_cast<BoundedSource*>(info->src);
+    const uint64_t passedOver = info->marker ? info->marker->discarded_bytes : 0;
+    if (!MayReadOn(source->stop, passedOver)) {
+        if (!source->quiet && passedOver > kMaxBytesBetweenParts)
+            std::fprintf(stderr, "JPEG has no marker in %llu bytes\n", static_cast<unsigned long long>(passedOver));
+        std::longjmp(reinterpret_cast<ErrorTrap*>(info->err)->jump, 1);
+    }
+    size_t got = std::fread(source->buffer, 1, sizeof source->buffer, source->file);
+    if (got == 0) {
+        // As the library's own file source does: a file cut short ends as if it ended here.
+        WARNMS(info, JWRN_JPEG_EOF);
+        source->manager.next_input_byte = kEndOfImage;
+        source->manager.bytes_in_buffer = sizeof kEndOfImage;
+        return TRUE;
+    }
+    source->manager.next_input_byte = source->buffer;
+    source->manager.bytes_in_buffer = got;
+    return TRUE;
+}
+
+void SkipBytes(j_decompress_ptr info, long count) {
+    jpeg_source_mgr& source = *info->src;
+    while (count > static_cast<long>(source.bytes_in_buffer)) {
+        count -= static_cast<long>(source.bytes_in_buffer);
+        FillBuffer(info);
+    }
+    if (count > 0) {
+        source.next_input_byte += count;
+        source.bytes_in_buffer -= static_cast<size_t>(count);
+    }
+}
+
+void EndReading(j_decompress_ptr) {}
+
+void UseBoundedSource(jpeg_decompress_struct& info, BoundedSource& source) {
+    source.manager.init_source = StartReading;
+    source.manager.fill_input_buffer = FillBuffer;
+    source.manager.skip_input_data = SkipBytes;
+    source.manager.resync_to_restart = jpeg_resync_to_restart;
+    source.manager.term_source = EndReading;
+    info.src = &source.manager;
+}
+
+// A progressive file keeps the coefficients of the whole picture, at its full size,
+// whatever the scale the decode asks for: two bytes for each of 64 samples of every
+// block of every component. A file of a megabyte can ask for gigabytes.
+const long long kMaxCoefficientBytes = 192LL * 1024 * 1024;
+
+long long CoefficientBytes(const jpeg_decompress_struct& info) {
+    long long bytes = 0;
+    for (int c = 0; c < info.num_components; ++c) {
+        const jpeg_component_info& component = info.comp_info[c];
+        // Rows of blocks are kept in whole groups of the component's sampling factor.
+        const long long rows = (component.height_in_blocks + component.v_samp_factor - 1) / component.v_samp_factor *
+                               component.v_samp_factor;
+        const long long columns = (component.width_in_blocks + component.h_samp_factor - 1) /
+                                  component.h_samp_factor * component.h_samp_factor;
+        bytes += rows * columns * DCTSIZE2 * static_cast<long long>(sizeof(JCOEF));
+    }
+    return bytes;
 }
 
 // Even a flat picture costs its Huffman-coded scans a bit per 8 x 8 block, so a
@@ -131,6 +216,11 @@ bool Decode(jpeg_decompress_struct& info, long fileBytes, int targetWidth, int t
         if (!target.quiet) std::fprintf(stderr, "JPEG claims %ux%u in %ld bytes\n", info.image_width, info.image_height, fileBytes);
         return false;
     }
+    if (jpeg_has_multiple_scans(&info) && CoefficientBytes(info) > kMaxCoefficientBytes) {
+        if (!target.quiet)
+            std::fprintf(stderr, "JPEG is progressive and too large: %ux%u\n", info.image_width, info.image_height);
+        return false;
+    }
 
     if (targetWidth <= 0) targetWidth = GetSystemMetrics(SM_CXSCREEN);
     if (targetHeight <= 0) targetHeight = GetSystemMetrics(SM_CYSCREEN);
@@ -207,6 +297,11 @@ bool Decode(jpeg_decompress_struct& info, long fileBytes, int targetWidth, int t
 bool DecodeJpegFile(const char* path, int targetWidth, int targetHeight, JpegTarget& target) {
     FILE* file = OpenFileForReading(path);  // a FIFO named .jpg must not block the loop
     if (!file) return false;
+    FileStamp opened;
+    if (target.expected && !(StampOpenFile(fileno(file), opened) && opened == *target.expected)) {
+        std::fclose(file);
+        return false;
+    }
 
     long fileBytes = -1;
     if (std::fseek(file, 0, SEEK_END) == 0) fileBytes = std::ftell(file);
@@ -220,6 +315,11 @@ bool DecodeJpegFile(const char* path, int targetWidth, int targetHeight, JpegTar
     ScanLimit progress;
     progress.manager.progress_monitor = LimitScans;
     progress.quiet = target.quiet;
+    progress.stop = target.stop;
+    BoundedSource source;
+    source.file = file;
+    source.quiet = target.quiet;
+    source.stop = target.stop;
     bool decoded = false;
     // Outside the jump's reach, so that a fatal error still frees its transform.
     platform::ColourToSrgb colour;
@@ -227,7 +327,7 @@ bool DecodeJpegFile(const char* path, int targetWidth, int targetHeight, JpegTar
         jpeg_create_decompress(&info);
         info.mem->max_memory_to_use = kDecoderMemory;
         info.progress = &progress.manager;
-        jpeg_stdio_src(&info, file);
+        UseBoundedSource(info, source);
         decoded = Decode(info, fileBytes, targetWidth, targetHeight, target, colour);
     }
     jpeg_destroy_decompress(&info);

@@ -53,12 +53,20 @@ void LoadCurrent() {
     const char* path = PhotoList.GetAt(CurrentIndex).GetText();
     const int width = MainImage.GetWidth(), height = MainImage.GetHeight();
     PreparedPhoto prepared;
-    if (TakeAhead(path, width, height, MainImage.Picture.AutoRotate, prepared))
-        MainImage.Picture.LoadPrepared(prepared);
-    else
+    if (!TakeAhead(path, width, height, MainImage.Picture.AutoRotate, prepared) ||
+        !MainImage.Picture.LoadPrepared(prepared))
         MainImage.Picture.Load(path, width, height);
     MainWindow.SetTitle(path);
     ShownPhoto = path;
+}
+
+// The picture is whole again before anything else may look at it. One whose pixels
+// could not be decoded again behind its prepared fitting is loaded the usual way, so the
+// screen shows what a load shows: the photo as it is now, or black for a failed one.
+void SettlePicture() {
+    if (MainImage.Picture.Settle()) return;
+    MainImage.Picture.Load(PhotoList.GetAt(CurrentIndex).GetText(), MainImage.GetWidth(), MainImage.GetHeight());
+    InvalidateRect(MainImage.GetHandle(), nullptr, FALSE);
 }
 
 }  // namespace
@@ -71,8 +79,7 @@ void LoadPhoto() {
 bool ShowPhoto(int effect) {
     LoadCurrent();
     MainImage.Show(effect);
-    // The picture is whole again before anything else may look at it.
-    MainImage.Picture.Settle();
+    SettlePicture();
     // The neighbours are prepared once the viewer is idle, so the transition never
     // shares the processor or the memory with that work.
     PlanAhead(MovedBack);

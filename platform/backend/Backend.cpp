@@ -5,7 +5,9 @@
 #include "kernel/FolderWatch.h"
 #include "kernel/Paths.h"
 
+#include <algorithm>
 #include <cstdarg>
+#include <cstdlib>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -107,6 +109,33 @@ Backend& CurrentBackend() {
 bool InstallBackend(Backend* backend) {
     if (Chosen() || !backend) return false;
     Chosen() = backend;
+    return true;
+}
+
+bool RequestedScreenSize(int maxWidth, int maxHeight, int& width, int& height) {
+    // The screen, its rendering and a transition's frames each take four bytes a pixel.
+    constexpr long long kMaxPixels = 7680LL * 4320;
+    const char* text = std::getenv("GLIMMERDECK_SCREEN");
+    if (!text || !*text) return false;
+    int w = 0, h = 0;
+    char tail = 0;
+    if (std::sscanf(text, "%dx%d%c", &w, &h, &tail) != 2 || w < 16 || h < 16) {
+        std::fprintf(stderr, "glimmerdeck: ignoring GLIMMERDECK_SCREEN='%s' (expected WxH)\n", text);
+        return false;
+    }
+    if (w > maxWidth || h > maxHeight) {
+        const int cutWidth = std::min(w, maxWidth), cutHeight = std::min(h, maxHeight);
+        std::fprintf(stderr, "glimmerdeck: GLIMMERDECK_SCREEN=%dx%d is larger than the display; using %dx%d\n", w, h,
+                     cutWidth, cutHeight);
+        w = cutWidth;
+        h = cutHeight;
+    }
+    if (static_cast<long long>(w) * h > kMaxPixels) {
+        std::fprintf(stderr, "glimmerdeck: ignoring GLIMMERDECK_SCREEN='%s' (more than %lld pixels)\n", text, kMaxPixels);
+        return false;
+    }
+    width = w;
+    height = h;
     return true;
 }
 

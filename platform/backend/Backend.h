@@ -111,6 +111,11 @@ void DisplayLog(int level, const char* format, ...) __attribute__((format(printf
 // the default, or "headless"). When the chosen one cannot start, or the name is
 // unknown, the process ends with status 2 after one line on standard error.
 Backend& CurrentBackend();
+
+// The size GLIMMERDECK_SCREEN asks for ("WxH"), cut to maxWidth x maxHeight (the
+// display's size) with a word on standard error. False when it is unset, not a size, or
+// more pixels than the screen's memory may take (an 8K screen's): said on standard error.
+bool RequestedScreenSize(int maxWidth, int maxHeight, int& width, int& height);
 // Makes backend the process's backend before anything used one (benchmarks wrap a real
 // backend to time it); false when one was chosen already.
 bool InstallBackend(Backend* backend);

@@ -157,11 +157,14 @@ BOOL ReplaceFileContents(const char* path, const void* data, size_t size) {
     if (exists) TakeOwnerAndMode(descriptor, old);
     // The text must be on the disk before its name is: otherwise a power loss right
     // after the rename can leave an empty file where the old one was.
+    int failure = 0;
     bool written = WriteAll(descriptor, data, size) && fsync(descriptor) == 0;
     written = close(descriptor) == 0 && written;
-    if (!written || rename(temporary.c_str(), target.c_str()) != 0) {
+    if (written && rename(temporary.c_str(), target.c_str()) != 0) failure = errno;
+    if (!written || failure) {
         unlink(temporary.c_str());
-        SetLastError(ERROR_WRITE_FAULT);
+        // A write that fell short is the caller's write fault; a refused rename says why.
+        SetLastError(written ? ErrorFromErrno(failure) : ERROR_WRITE_FAULT);
         return FALSE;
     }
     SyncFolder(FolderOf(target));

@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -72,6 +73,26 @@ long MillisecondsSince(const timespec& then) {
     return (now.tv_sec - then.tv_sec) * 1000 + (now.tv_nsec - then.tv_nsec) / 1000000;
 }
 
+// File systems whose time stamps tick in seconds (FAT's two, exFAT, ISO 9660, HFS,
+// UDF, and FUSE ones that may be any of them): a change within a tick leaves the
+// folder's stamps as they were, so their listings are never reused.
+bool CoarseTimes(int descriptor) {
+    struct statfs system;
+    if (fstatfs(descriptor, &system) != 0) return true;
+    switch (static_cast<uint32_t>(system.f_type)) {
+        case 0x4d44:      // FAT
+        case 0x2011BAB0:  // exFAT
+        case 0x9660:      // ISO 9660
+        case 0x4244:      // HFS
+        case 0x482b:      // HFS+
+        case 0x15013346:  // UDF
+        case 0x65735546:  // FUSE
+            return true;
+        default:
+            return false;
+    }
+}
+
 bool StillShows(const Listing& listing, const struct stat& folder) {
     return listing.settled && listing.device == static_cast<uint64_t>(folder.st_dev) &&
            listing.inode == static_cast<uint64_t>(folder.st_ino) && Same(listing.modified, folder.st_mtim) &&
@@ -134,7 +155,7 @@ std::shared_ptr<const Listing> ReadListing(int descriptor, const struct stat& fo
     // A change made after the folder was looked at gets a time stamp at or after readAt;
     // one made within readAt's own tick could leave the stamp as it was, so such a
     // folder is read again next time.
-    listing->settled = Before(folder.st_mtim, readAt) && Before(folder.st_ctim, readAt);
+    listing->settled = Before(folder.st_mtim, readAt) && Before(folder.st_ctim, readAt) && !CoarseTimes(descriptor);
     clock_gettime(CLOCK_MONOTONIC, &listing->readAt);
     return listing;
 }

@@ -48,6 +48,30 @@ int OpenRegularFile(const char* path) {
     return descriptor;
 }
 
+bool ReadSmallFile(const char* path, size_t maxBytes, std::string& text) {
+    text.clear();
+    int descriptor = OpenRegularFile(path);
+    if (descriptor < 0) return false;
+    char chunk[4096];
+    bool fits = true;
+    for (;;) {
+        ssize_t got = read(descriptor, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            fits = got == 0;
+            break;
+        }
+        if (text.size() + static_cast<size_t>(got) > maxBytes) {
+            fits = false;
+            break;
+        }
+        text.append(chunk, static_cast<size_t>(got));
+    }
+    close(descriptor);
+    if (!fits) text.clear();
+    return fits;
+}
+
 }  // namespace platform
 
 FILE* OpenFileForReading(const char* path) {

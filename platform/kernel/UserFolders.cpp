@@ -6,11 +6,12 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "kernel/NarrowText.h"
 #include "kernel/Paths.h"
+#include "kernel/RegularFile.h"
 #include "platform/kernel.h"
 
 namespace {
@@ -50,7 +51,11 @@ std::string ConfigHome() {
 // last XDG_PICTURES_DIR line, "$HOME/..." or an absolute path in double quotes, with
 // backslash escapes. Empty when the file names none.
 std::string PicturesFolder(const std::string& file, const std::string& home) {
-    std::ifstream in(file);
+    // The file is a few hundred bytes; a FIFO or a device there must not hold the start.
+    constexpr size_t kMaxBytes = 64 * 1024;
+    std::string text;
+    if (!platform::ReadSmallFile(file.c_str(), kMaxBytes, text)) return "";
+    std::istringstream in(text);
     std::string found;
     const std::string key = "XDG_PICTURES_DIR=\"";
     for (std::string line; std::getline(in, line);) {

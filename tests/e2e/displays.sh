@@ -173,7 +173,11 @@ stop "$viewer_pid"
 echo "== a minimised first instance comes back"
 DISPLAY=$host openbox --sm-disable >"$work/openbox.log" 2>&1 &
 pids+=($!)
-sleep 0.5
+# The window manager is up once it names itself on the root window.
+for _ in $(seq 100); do
+  DISPLAY=$host xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.05
+done
 viewer first -u WAYLAND_DISPLAY DISPLAY="$host" GLIMMERDECK_SCREEN=320x240
 check first 'WindowActivate$' "the first instance starts"
 wid=$(DISPLAY=$host xdotool search --sync --onlyvisible --pid "$viewer_pid" | head -1)

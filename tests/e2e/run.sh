@@ -94,6 +94,18 @@ window_of() {
 
 # pixel WINDOW X Y: "R G B" of a pixel of the window's contents on the X screen.
 shot() { import -window "$1" "$2"; }
+# shot_until WINDOW FILE CHECK...: shoots the window into FILE until CHECK FILE holds, for at
+# most 5 s, so a loaded machine is waited for instead of failing a fixed pause.
+shot_until() {
+  local window=$1 file=$2
+  shift 2
+  for _ in $(seq 50); do
+    shot "$window" "$file"
+    "$@" "$file" && return 0
+    sleep 0.1
+  done
+  return 1
+}
 expect_colour() {  # expect_colour FILE X Y R G B DESCRIPTION
   local got
   got=$(pixel "$1" "$2" "$3")
@@ -174,15 +186,15 @@ echo "== message box"
 shot "$wid" "$work/before-box.png"
 xdotool key m
 check full '^messagebox open$' "M opens the message box"
-sleep 0.5
-shot "$wid" "$work/box.png"
+box_drawn() { [ "$(differing "$work/before-box.png" "$1")" -gt 5000 ] 2>/dev/null; }
+shot_until "$wid" "$work/box.png" box_drawn || true
 changed=$(differing "$work/before-box.png" "$work/box.png")
 [ "$changed" -gt 5000 ] 2>/dev/null && pass "the message box is drawn on the screen" ||
   fail "the message box did not appear ($changed pixels changed)"
 xdotool key Return
 check full '^messagebox closed 1$' "Return closes the message box with IDOK"
-sleep 0.3
-shot "$wid" "$work/after-box.png"
+box_gone() { [ "$(differing "$work/before-box.png" "$1")" -lt 200 ] 2>/dev/null; }
+shot_until "$wid" "$work/after-box.png" box_gone || true
 changed=$(differing "$work/before-box.png" "$work/after-box.png")
 [ "$changed" -lt 200 ] 2>/dev/null && pass "what the box covered is painted again" ||
   fail "the screen under the box was not restored ($changed pixels differ)"
@@ -295,8 +307,8 @@ mkdir "$work/empty"
 folder=$work/empty start empty
 check empty '^photos 0$' "the demo starts on an empty folder"
 wid=$(window_of "$demo_pid")
-sleep 0.5
-shot "$wid" "$work/empty.png"
+box_lit() { [ "$(lit "$1")" -gt 5000 ]; }
+shot_until "$wid" "$work/empty.png" box_lit || true
 [ "$(lit "$work/empty.png")" -gt 5000 ] && pass "the box shows with no other window" ||
   fail "nothing drawn for the box ($(lit "$work/empty.png") lit pixels)"
 xdotool key Return
@@ -472,8 +484,8 @@ wid=$(window_of "$viewer_pid")
 title "$wid" "Select folder to view" "the chooser opens in the program's folder"
 shot "$wid" "$work/chooser.png"
 tap "$wid" 120 32
-sleep 0.5
-shot "$wid" "$work/none.png"
+message_drawn() { [ "$(compare -metric AE "$work/chooser.png" "$1" null: 2>&1 | cut -d' ' -f1 || true)" -gt 2000 ] 2>/dev/null; }
+shot_until "$wid" "$work/none.png" message_drawn || true
 changed=$(compare -metric AE "$work/chooser.png" "$work/none.png" null: 2>&1 | cut -d' ' -f1 || true)
 [ "$changed" -gt 2000 ] 2>/dev/null && pass "a folder without photos brings a message" ||
   fail "no message drawn ($changed pixels changed)"

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 using namespace fixtures;
 
@@ -21,13 +22,33 @@ namespace {
 struct Bomb {
     const char* file;
     Bytes (*make)();
-    int shownWidth;  // 0: refused
+    int shownWidth;      // 0: refused
+    uint64_t holeTo = 0;  // the file is made this long, the rest a hole that costs no disk
 };
+
+// Its start marker, then nothing but a hole: read to its end it took half a minute.
+Bytes StartMarkerOnly() { return {0xFF, 0xD8}; }
+
+// A progressive file of a megabyte that claims 16000 x 16000: its scans keep the
+// coefficients of the whole picture, half a gigabyte of them.
+Bytes ProgressiveGiant() {
+    Bytes jpeg = WithFrameSize(MakeJpeg(16, 16, [](int, int) { return 0x808080u; }, JpegKind::Grey, 75, true), 16000,
+                               16000);
+    // Comment segments make the file as large as such a claim needs to be believed.
+    const Bytes comment = {0xFF, 0xFE, 0xFF, 0xFF};
+    for (int i = 0; i < 16; i++) {
+        jpeg.insert(jpeg.begin() + 2, 0xFFFF - 2, 0);
+        jpeg.insert(jpeg.begin() + 2, comment.begin(), comment.end());
+    }
+    return jpeg;
+}
 
 const Bomb kBombs[] = {
     {"rle.bmp", RleBmpBomb, 0},  // its runs could not cover the size it claims
     {"screen.gif", GifScreenBomb, 1000},
     {"huge.jpg", JpegSizeBomb, 0},
+    {"hole.jpg", StartMarkerOnly, 0, 8ull << 30},
+    {"progressive.jpg", ProgressiveGiant, 0},
 };
 
 const long kBoundKb = 64 * 1024;
@@ -44,6 +65,7 @@ TEST(DecoderBombs, EachLoadsWithinABoundOnMemory) {
             if (std::strcmp(bomb.file, name) != 0) continue;
             TempFolder folder;
             std::string path = WriteBytes(folder, bomb.file, bomb.make());
+            if (bomb.holeTo) ASSERT_EQ(0, truncate(path.c_str(), static_cast<off_t>(bomb.holeTo)));
             ReleaseDC(nullptr, GetDC(nullptr));  // the screen exists before the baseline
             const long before = PeakKb();
             {

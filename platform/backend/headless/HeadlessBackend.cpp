@@ -20,18 +20,8 @@ public:
     bool Open(ScreenSurface& surface) override {
         surface.width = kDefaultWidth;
         surface.height = kDefaultHeight;
-        if (const char* size = std::getenv("GLIMMERDECK_SCREEN")) {
-            int w = 0, h = 0;
-            char tail = 0;
-            if (std::sscanf(size, "%dx%d%c", &w, &h, &tail) == 2 && w > 0 && h > 0 && w <= kMaxSide &&
-                h <= kMaxSide) {
-                surface.width = w;
-                surface.height = h;
-            } else {
-                std::fprintf(stderr, "glimmerdeck: GLIMMERDECK_SCREEN '%s' is not WxH; using %dx%d\n", size,
-                             kDefaultWidth, kDefaultHeight);
-            }
-        }
+        // No display to hold it to: the sides' bound and the pixel budget stand.
+        RequestedScreenSize(kMaxSide, kMaxSide, surface.width, surface.height);
         return true;
     }
 

@@ -25,19 +25,11 @@
 namespace platform {
 namespace {
 
-// "WxH" from GLIMMERDECK_SCREEN; false when unset or not a sensible size.
+// "WxH" from GLIMMERDECK_SCREEN, no larger than the display; false when unset or refused.
 bool RequestedWindowSize(int& width, int& height) {
-    const char* text = std::getenv("GLIMMERDECK_SCREEN");
-    if (!text || !*text) return false;
-    int w = 0, h = 0;
-    char tail = 0;
-    if (std::sscanf(text, "%dx%d%c", &w, &h, &tail) != 2 || w < 16 || h < 16 || w > 16384 || h > 16384) {
-        std::fprintf(stderr, "glimmerdeck: ignoring GLIMMERDECK_SCREEN='%s' (expected WxH)\n", text);
-        return false;
-    }
-    width = w;
-    height = h;
-    return true;
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) != 0) mode.w = mode.h = 16384;
+    return RequestedScreenSize(mode.w, mode.h, width, height);
 }
 
 class SdlBackend final : public Backend {
@@ -103,7 +95,9 @@ public:
         int rootWidth = 0, rootHeight = 0;
         if (!windowed_ && (flags & SDL_WINDOW_BORDERLESS) && WatchRootSize(window_, rootWidth, rootHeight))
             followRoot_ = rootWidth == width_ && rootHeight == height_;
+        // Any event interrupts the wait; a type of our own only keeps it apart from others.
         wakeType_ = SDL_RegisterEvents(1);
+        if (wakeType_ == static_cast<Uint32>(-1)) wakeType_ = SDL_USEREVENT;
         SDL_StopTextInput();
         start_ = SDL_GetTicks64();
         return true;
