@@ -92,6 +92,9 @@ void cwCommonDialog::Open(const char* title) {
     Window.AddChild(&CancelButton);
 
     FolderLabel.Create(&Window);
+    // The strip shows a path: when it is too long, where it leads matters most.
+    HWND label = FolderLabel.GetHandle();
+    SetWindowLongW(label, GWL_STYLE, GetWindowLongW(label, GWL_STYLE) | SS_PATHELLIPSIS);
     FolderLabel.SetText(title);
     FolderLabel.SetOwner(this);
     Window.AddChild(&FolderLabel);

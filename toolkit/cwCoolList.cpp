@@ -173,7 +173,7 @@ void cwCoolList::RenderBand(Span span) {
             Log(LOG_DEBUG, "Selected %d", item);
         }
         RECT text{Scaled(1), y - Scaled(15), width - Scaled(4), y};
-        DrawTextW(MemoryDC, NarrowToWide(Items.GetAt(item).GetText()), -1, &text, DT_SINGLELINE | DT_VCENTER);
+        DrawTextW(MemoryDC, NarrowToWide(Items.GetAt(item).GetText()), -1, &text, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
     }
     NeedsRender = false;
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <string>
 
 using namespace platform;
 
@@ -82,6 +83,46 @@ void Composite(pixman_image_t* source, pixman_image_t* mask, pixman_image_t* tar
     }
 }
 
+// Whether a cut at index would split a character: a surrogate pair or a base from its marks.
+bool InsideCharacter(const std::u16string& text, size_t index) {
+    if (index == 0 || index >= text.size()) return false;
+    char16_t c = text[index];
+    return (c >= 0xDC00 && c <= 0xDFFF) || (c >= 0x0300 && c <= 0x036F) || c == 0x200D || (c >= 0xFE00 && c <= 0xFE0F);
+}
+
+// The text cut to fit width, measured shaped, with an ellipsis where it was cut: at the
+// end, or for a path at the start, keeping the path's end from a separator on. Right to
+// left the logical end is the left: the ellipsis goes where the reading stops.
+std::u16string Fitted(Font& font, const std::u16string& text, int64_t width, bool path) {
+    const std::u16string ellipsis = u"\u2026";
+    auto piece = [&](size_t keep) {
+        return path ? ellipsis + text.substr(text.size() - keep) : text.substr(0, keep) + ellipsis;
+    };
+    auto fits = [&](size_t keep) {
+        std::u16string candidate = piece(keep);
+        return LayOutLine(font, candidate.data(), int(candidate.size())).width <= width;
+    };
+    // The longest piece that fits: widths grow with the characters kept.
+    size_t low = 0, high = text.size();
+    while (low < high) {
+        size_t mid = (low + high + 1) / 2;
+        if (fits(mid))
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    size_t keep = low;
+    if (path) {
+        while (keep > 0 && InsideCharacter(text, text.size() - keep)) --keep;
+        std::u16string tail = text.substr(text.size() - keep);
+        size_t separator = tail.find(u'/');
+        if (separator != std::u16string::npos && separator > 0) keep -= separator;
+    } else {
+        while (keep > 0 && InsideCharacter(text, keep)) --keep;
+    }
+    return piece(keep);
+}
+
 }  // namespace
 
 int DrawTextW(HDC handle, LPCWSTR text, int count, LPRECT rect, UINT format) {
@@ -93,7 +134,14 @@ int DrawTextW(HDC handle, LPCWSTR text, int count, LPRECT rect, UINT format) {
     Font* font = Font::Ui();
     if (!font) return 0;
     // FIXME: every format draws one line; line breaking is not needed by the system.
-    const TextLine& laid = LayOutLine(*font, text, LengthOf(text, count));
+    const int length = LengthOf(text, count);
+    const int64_t room = int64_t(rect->right) - rect->left;
+    std::u16string cut;
+    if ((format & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS)) && !(format & DT_CALCRECT) &&
+        LayOutLine(*font, text, length).width > room) {
+        cut = Fitted(*font, std::u16string(text, text + length), room, format & DT_PATH_ELLIPSIS);
+    }
+    const TextLine& laid = cut.empty() ? LayOutLine(*font, text, length) : LayOutLine(*font, cut.data(), int(cut.size()));
     const int width = laid.width;
     const int height = font->LineHeight();
     if (format & DT_CALCRECT) {

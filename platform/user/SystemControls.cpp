@@ -63,6 +63,10 @@ LRESULT StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
                 DWORD type = w->style & SS_TYPEMASK;
                 if (type <= SS_RIGHT || type == SS_LEFTNOWORDWRAP) {
                     UINT align = type == SS_CENTER ? DT_CENTER : type == SS_RIGHT ? DT_RIGHT : DT_LEFT;
+                    if (w->style & SS_PATHELLIPSIS)
+                        align |= DT_PATH_ELLIPSIS;
+                    else if (w->style & SS_ENDELLIPSIS)
+                        align |= DT_END_ELLIPSIS;
                     DrawLabel(dc, w, box, align, COLOR_WINDOWTEXT);
                 }
             });

@@ -239,3 +239,42 @@ TEST(UiScale, TextAndTheReportedDensityGrowWithIt) {
     testing_hooks::SetUiScale(0);
     EXPECT_EQ(GetDeviceCaps(nullptr, LOGPIXELSY), 96);  // the headless 240x320 screen
 }
+
+// A name too long for its box ends in an ellipsis, a path keeps its end after one; the cut
+// is measured shaped, and right to left the ellipsis sits where the reading stops. Drawn
+// cut, each is the very picture of the shortened text drawn plainly.
+TEST(GdiTextScripts, TooLongTextEndsInAnEllipsis) {
+    platform::Font& font = UiFont();
+    struct Case {
+        const char* what;
+        std::u16string text;
+        UINT format;
+        std::u16string shown;
+    } cases[] = {
+        {"a name", u"Ferien Åland 2024", DT_END_ELLIPSIS, u"Ferien Åla\u2026"},
+        {"a path keeps its end", u"/home/anna/Photos/Family/Holiday/2024", DT_PATH_ELLIPSIS, u"\u2026/Holiday/2024"},
+        {"right to left", u"תמונות 2024.jpg", DT_END_ELLIPSIS, u"תמונות 20\u2026"},
+        {"CJK", u"写真写真写真写真写真", DT_END_ELLIPSIS, u"写真写真\u2026"},
+        {"a name that fits stays whole", u"Ferien", DT_END_ELLIPSIS, u"Ferien"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int room = platform::LayOutLine(font, c.shown.data(), int(c.shown.size())).width + 1;
+        RECT box = {0, 0, room, 20};
+        Surface cut(Format::Screen, 300, 20), plain(Format::Screen, 300, 20);
+        cut.Fill([](int, int) { return kWhite; });
+        SetBkMode(cut.dc(), TRANSPARENT);
+        DrawTextW(cut.dc(), c.text.data(), -1, &box, DT_SINGLELINE | c.format);
+        std::vector<DWORD> drawn;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 300; ++x) drawn.push_back(cut.Get(x, y));
+        plain.Fill([](int, int) { return kWhite; });
+        SetBkMode(plain.dc(), TRANSPARENT);
+        DrawTextW(plain.dc(), c.shown.data(), -1, &box, DT_SINGLELINE);
+        std::vector<DWORD> expected;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 300; ++x) expected.push_back(plain.Get(x, y));
+        EXPECT_EQ(expected, drawn);
+        EXPECT_GT(InkOf(plain).pixels, 0);
+    }
+}

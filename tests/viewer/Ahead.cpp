@@ -232,7 +232,25 @@ TEST_F(Ahead, FilesChangedChosenOrGoneLookTheSame) {
               SlideShowTimeOut = 3;
               WindowTimer(&MainWindow);
           }},
-         {"slide show step", [](auto&) { WindowTimer(&MainWindow); }}},
+         {"slide show step", [](auto&) { WindowTimer(&MainWindow); }},
+         // The next photo, prepared, is replaced by another of the same size whose
+         // modification time is copied from it, as editors that keep dates do.
+         {"forged replacement, next",
+          [](auto&) {
+              const std::string next = PhotoList.GetAt((CurrentIndex + 1) % PhotoList.GetCount()).GetText();
+              const auto stamp = std::filesystem::last_write_time(next);
+              // A small photo, padded after its end to the old one's size.
+              auto bytes = Pattern(16, 16, 11);
+              ASSERT_LE(bytes.size(), std::filesystem::file_size(next));
+              bytes.resize(std::filesystem::file_size(next), 0);
+              const std::string forged = next + ".new";
+              std::ofstream(forged, std::ios::binary)
+                  .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+              std::filesystem::last_write_time(forged, stamp);
+              std::filesystem::rename(forged, next);
+              std::filesystem::last_write_time(next, stamp);
+              Move(Next, 39);
+          }}},
         3);
 }
 

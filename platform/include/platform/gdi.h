@@ -26,6 +26,9 @@
 #define DT_SINGLELINE 0x0020
 #define DT_CALCRECT 0x0400
 #define DT_NOPREFIX 0x0800
+// A line too wide for the box ends in an ellipsis; a path keeps its end instead.
+#define DT_PATH_ELLIPSIS 0x4000
+#define DT_END_ELLIPSIS 0x8000
 
 #define BDR_RAISEDOUTER 0x0001
 #define BDR_SUNKENOUTER 0x0002

@@ -115,6 +115,8 @@ typedef struct {
 #define SS_TYPEMASK 0x0000001FL
 #define SS_NOTIFY 0x00000100L
 #define SS_CENTERIMAGE 0x00000200L
+#define SS_ENDELLIPSIS 0x00004000L
+#define SS_PATHELLIPSIS 0x00008000L
 #define STN_CLICKED 0
 
 // BUTTON styles and notification
