@@ -18,7 +18,10 @@ GLIMMERDECK_PACKAGES=(
 )
 # End-to-end tests on a real (virtual) X display.
 GLIMMERDECK_E2E_PACKAGES=(xvfb xdotool imagemagick x11-utils x11-xserver-utils weston xwayland wtype sway
-  desktop-file-utils xserver-xephyr openbox)
+  desktop-file-utils xserver-xephyr openbox
+  # The kiosk recipe: its unit verified (systemd-analyze, man for the pages it names), its
+  # command line under a headless cage, shot with grim.
+  systemd man-db cage grim)
 # The package check: building the .deb, lintian, the copyright file's parser, AppStream
 # and desktop-entry validation, the manual's rendering.
 GLIMMERDECK_PACKAGE_PACKAGES=(dpkg-dev file lintian python3-debian appstream desktop-file-utils man-db)

@@ -8,13 +8,6 @@
 #include "viewer/Navigation.h"
 #include "viewer/Settings.h"
 
-namespace {
-
-// The interval a switched-on slide show gets.
-constexpr int kSlideShowSeconds = 3;
-
-}  // namespace
-
 bool FileClick() {
     MainLog.Log(LOG_DEBUG, "FileClick");
     cwCommonDialog dialog;
@@ -35,8 +28,10 @@ bool FolderClick() {
     if (chosen.IsEmpty()) return true;
     cList backup;
     AppendCopies(backup, PhotoList);
+    const int listed = ListedPhotos;
     if (ScanPhotos(chosen.GetText())) return First(kPlainCopy);
     AppendCopies(PhotoList, backup);
+    ListedPhotos = listed;
     return true;
 }
 

@@ -2,6 +2,9 @@
 // What the edge zones and keys do besides moving through the photos. Each returns true.
 #pragma once
 
+// The interval a switched-on slide show gets, in seconds.
+constexpr int kSlideShowSeconds = 3;
+
 // Adds a photo chosen in the file chooser to the end of the list and shows it; turns
 // the slide show off.
 bool FileClick();

@@ -5,6 +5,7 @@
 cList PhotoList;
 cString CurrentFolder;
 cString StartArgument;
+cString ShownPhoto;
 cwWindow MainWindow("cwWindow");
 cwImage MainImage;
 cObject MainLog("Main");
@@ -12,3 +13,4 @@ cObject MainLog("Main");
 int CurrentIndex = 0;
 int SlideShowTimeOut = 0;
 int TimerEffect = 0;
+bool ShuffleSlideShow = false;

@@ -15,6 +15,9 @@ extern cString CurrentFolder;
 // The folder or photo this start was given ("" for none), saved so that the next start
 // can tell a new argument from the same one given again.
 extern cString StartArgument;
+// The photo last put on screen, kept in the settings so that a restart resumes there;
+// at start-up the one remembered from the last run.
+extern cString ShownPhoto;
 extern cwWindow MainWindow;
 // The picture control that fills the main window.
 extern cwImage MainImage;
@@ -27,3 +30,5 @@ extern int CurrentIndex;
 extern int SlideShowTimeOut;
 // Effect of the next slide-show step; counts up, never reset.
 extern int TimerEffect;
+// The slide show visits the photos in a random order, each once per round.
+extern bool ShuffleSlideShow;

@@ -8,6 +8,7 @@
 #include "foundation/Convert.h"
 #include "foundation/PhotoNames.h"
 #include "platform/windows.h"
+#include "viewer/Actions.h"
 #include "viewer/Help.h"
 
 namespace {
@@ -39,6 +40,28 @@ bool TakeTurn(Arguments& arguments, const char* value) {
     return true;
 }
 
+// A whole number of seconds from 1 to kLongestSlideShow in decimal digits only; 0 for
+// any other text.
+int Seconds(const char* text) {
+    int seconds = 0;
+    for (const char* digit = text; *digit; ++digit) {
+        if (*digit < '0' || *digit > '9') return 0;
+        seconds = seconds * 10 + (*digit - '0');
+        if (seconds > kLongestSlideShow) return 0;
+    }
+    return seconds;
+}
+
+bool TakeSlideShow(Arguments& arguments, const char* value) {
+    arguments.slideShow = value ? Seconds(value) : kSlideShowSeconds;
+    return arguments.slideShow > 0;
+}
+
+bool TakeShuffle(Arguments& arguments, const char* value) {
+    arguments.shuffle = true;
+    return !value;
+}
+
 // "--" has no row of its own to take: it ends the options before the table is asked.
 const Option kOptions[] = {
     {"h", "--help", "", Ask<Request::Help>, "print this help and exit", ""},
@@ -46,6 +69,11 @@ const Option kOptions[] = {
     {"", "--turn", "=auto|never", TakeTurn, "turn photos to the screen's orientation (auto, the default) or never",
      "With auto a photo is turned a quarter turn when its orientation differs from the screen's, as suits "
      "a handheld; never suits a desktop monitor. Without the option GLIMMERDECK_AUTOROTATE=0 means never."},
+    {"", "--slideshow", "[=SECONDS]", TakeSlideShow, "start the slide show, a photo every SECONDS (default 3)",
+     "SECONDS is a whole number from 1 to 86400. The interval is remembered as the slide-show corner "
+     "remembers it."},
+    {"", "--shuffle", "", TakeShuffle, "the slide show in a random order, each photo once per round",
+     "Each round visits every photo once in a new order; taps, drags and keys keep the folder's order."},
     {"", "--", "", nullptr, "end of options: a path starting with '-' follows", ""},
 };
 

@@ -24,7 +24,12 @@ struct Arguments {
     Request request = Request::None;
     cString path;
     Turn turn = Turn::Default;
+    int slideShow = 0;     // --slideshow[=SECONDS]: the interval to start with; 0 none asked
+    bool shuffle = false;  // --shuffle
 };
+
+// The longest slide-show interval an option may ask for: a day.
+constexpr int kLongestSlideShow = 24 * 60 * 60;
 
 // Reads the whole command line. Options are only taken at its start, each up to a blank;
 // "--" ends them. The rest is one path, blanks included, made absolute (links kept): a

@@ -11,6 +11,7 @@
 #include "viewer/Help.h"
 #include "viewer/Keys.h"
 #include "viewer/Navigation.h"
+#include "viewer/Shuffle.h"
 
 namespace {
 
@@ -140,7 +141,7 @@ bool WindowDeActivate(cwWindow*) {
 bool WindowTimer(cwWindow*) {
     MainLog.Log(LOG_DEBUG, "WindowTimer");
     int effect = TimerEffect++;
-    return Next(effect);
+    return ShuffleSlideShow ? ShuffledNext(effect) : Next(effect);
 }
 
 bool ImageClick(cwImage*, int x, int y) {

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "viewer/Navigation.h"
 
+#include <cstring>
+
 #include "foundation/PhotoNames.h"
 #include "foundation/ScanFolder.h"
 #include "viewer/Application.h"
+#include "viewer/FolderWatch.h"
 #include "viewer/NavigationAhead.h"
 #include "viewer/Settings.h"
 
@@ -18,14 +21,29 @@ void AppendCopies(cList& target, cList& source) {
     for (int index = 0; index < source.GetCount(); ++index) target.Append(source.GetAt(index));
 }
 
-bool ScanPhotos(const char* folder) {
-    PhotoList.Clear();
+int IndexOfPhoto(const char* path) {
+    // A pass by increasing index: each step walks on from the one before.
+    for (int index = 0; index < PhotoList.GetCount(); ++index)
+        if (std::strcmp(PhotoList.GetAt(index).GetText(), path) == 0) return index;
+    return -1;
+}
+
+int ListedPhotos = 0;
+
+void ListPhotos(const char* folder, cList& list) {
     // The scan's own list is refilled by the next scan: its elements are taken, not copied.
     for (int group = 0; group < kPhotoGroupCount; ++group)
-        PhotoList.TakeAll(ScanFolderForAny(folder, kPhotoGroups[group].suffixes, true, false));
+        list.TakeAll(ScanFolderForAny(folder, kPhotoGroups[group].suffixes, true, false));
+}
+
+bool ScanPhotos(const char* folder) {
+    PhotoList.Clear();
+    ListPhotos(folder, PhotoList);
+    ListedPhotos = PhotoList.GetCount();
     if (PhotoList.GetCount() == 0) return false;
     CurrentFolder = folder;
     SaveSettings();
+    WatchFolder();
     return true;
 }
 
@@ -39,6 +57,7 @@ void LoadCurrent() {
         !MainImage.Picture.LoadPrepared(prepared))
         MainImage.Picture.Load(path, width, height);
     MainWindow.SetTitle(path);
+    ShownPhoto = path;
 }
 
 // The picture is whole again before anything else may look at it. One whose pixels
@@ -69,6 +88,7 @@ bool ShowPhoto(int effect) {
 
 bool First(int effect) {
     MainLog.Log(LOG_DEBUG, "First");
+    FollowOverdue();
     MovedBack = false;
     CurrentIndex = 0;
     return ShowPhoto(effect);
@@ -76,6 +96,7 @@ bool First(int effect) {
 
 bool Last(int effect) {
     MainLog.Log(LOG_DEBUG, "Last");
+    FollowOverdue();
     MovedBack = true;
     CurrentIndex = PhotoList.GetCount() - 1;
     return ShowPhoto(effect);
@@ -83,6 +104,7 @@ bool Last(int effect) {
 
 bool Prev(int effect) {
     MainLog.Log(LOG_DEBUG, "Prev");
+    FollowOverdue();
     MovedBack = true;
     CurrentIndex = CurrentIndex - 1 < 0 ? PhotoList.GetCount() - 1 : CurrentIndex - 1;
     return ShowPhoto(effect);
@@ -90,6 +112,7 @@ bool Prev(int effect) {
 
 bool Next(int effect) {
     MainLog.Log(LOG_DEBUG, "Next");
+    FollowOverdue();
     MovedBack = false;
     CurrentIndex = CurrentIndex + 1 >= PhotoList.GetCount() ? 0 : CurrentIndex + 1;
     return ShowPhoto(effect);

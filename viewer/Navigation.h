@@ -7,10 +7,20 @@
 // Appends a copy of every text of source to target, in order.
 void AppendCopies(cList& target, cList& source);
 
+// How many photos at the head of PhotoList come from the folder scan; the photos added by
+// hand follow them.
+extern int ListedPhotos;
+
+// Fills list with folder's photos as ScanPhotos takes them.
+void ListPhotos(const char* folder, cList& list);
+
 // Refills PhotoList from folder: a group of files per kind of photo, in the order of
 // the photo names' table, each group in the platform's (name) order. On success sets CurrentFolder and saves the settings; false, with
 // the list empty and nothing else changed, when the folder has no photo.
 bool ScanPhotos(const char* folder);
+// The position of path in PhotoList, or -1.
+int IndexOfPhoto(const char* path);
+
 // Loads the photo at CurrentIndex for the picture control's size and puts its path in
 // the main window's title; whether the photo could be decoded is not looked at.
 void LoadPhoto();

@@ -35,9 +35,11 @@ bool ShowHandedPhoto(const cString& photo) {
     cList backup;
     AppendCopies(backup, PhotoList);
     int index = CurrentIndex;
+    const int listed = ListedPhotos;
     if (!FindPhoto(photo.GetText())) {
         AppendCopies(PhotoList, backup);
         CurrentIndex = index;
+        ListedPhotos = listed;
         if (!IsPhotoName(photo.GetText())) SayWhyNotShown(photo.GetText());
         return false;
     }
@@ -57,11 +59,10 @@ LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
 bool FindPhoto(const char* photo) {
     cString folder(GetModuleFolder(photo));
     if (!ScanPhotos(folder.GetText())) return false;
-    for (int index = 0; index < PhotoList.GetCount(); ++index) {
-        if (std::strcmp(PhotoList.GetAt(index).GetText(), photo) == 0) {
-            CurrentIndex = index;
-            return true;
-        }
+    int index = IndexOfPhoto(photo);
+    if (index >= 0) {
+        CurrentIndex = index;
+        return true;
     }
     // A name the folder scan passes over: shown after the folder's photos, as a chosen file is.
     PhotoList.Append(cString(photo));

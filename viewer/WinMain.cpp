@@ -11,6 +11,7 @@
 #include "toolkit/cwCommonDialog.h"
 #include "viewer/Application.h"
 #include "viewer/Arguments.h"
+#include "viewer/FolderWatch.h"
 #include "viewer/Handlers.h"
 #include "viewer/Keys.h"
 #include "viewer/Navigation.h"
@@ -61,10 +62,26 @@ void BuildMainWindow(Turn turn) {
 // A photo the user named is said to be not shown, when it is not.
 int RunMainWindow(Turn turn, const char* named = nullptr) {
     BuildMainWindow(turn);
+    WatchFolder();
     if (named) SayWhyNotShown(named);
     MainWindow.Run();
+    StopWatching();
+    // The photo on screen is kept for the next start; the steps to it were not saved.
+    SaveSettings();
     MainLog.Log(LOG_DEBUG, "Terminating");
     return 0;
+}
+
+// Starts at the photo that was on screen at the last exit when the list holds it still.
+void Resume() {
+    int index = ShownPhoto.IsEmpty() ? -1 : IndexOfPhoto(ShownPhoto.GetText());
+    CurrentIndex = index < 0 ? 0 : index;
+}
+
+// What the options ask of the slide show, over what the settings said.
+void ApplySlideShowOptions(const Arguments& arguments) {
+    if (arguments.slideShow > 0) SlideShowTimeOut = arguments.slideShow;
+    ShuffleSlideShow = arguments.shuffle;
 }
 
 // The folder to show when no photo was named: a folder argument other than the previous
@@ -123,6 +140,7 @@ int WinMain(HINSTANCE, HINSTANCE, LPWSTR commandLine, int) {
     if (arguments.request == Request::Photo) {
         cString remembered;
         ReadSettings(remembered);  // for the slide show's interval
+        ApplySlideShowOptions(arguments);
         if (FindPhoto(arguments.path.GetText())) return RunMainWindow(arguments.turn, arguments.path.GetText());
         // Its folder lists no photo: a file of no photo format is named before going on.
         if (!IsPhotoName(arguments.path.GetText())) SayWhyNotShown(arguments.path.GetText());
@@ -130,6 +148,7 @@ int WinMain(HINSTANCE, HINSTANCE, LPWSTR commandLine, int) {
 
     bool fromArgument = false;
     cString folder = StartFolder(arguments, fromArgument);
+    ApplySlideShowOptions(arguments);
 
     if (!ScanPhotos(folder.GetText())) {
         SayNoPhotos(folder.GetText());
@@ -144,5 +163,6 @@ int WinMain(HINSTANCE, HINSTANCE, LPWSTR commandLine, int) {
         return 1;
     }
 
+    Resume();
     return RunMainWindow(arguments.turn);
 }

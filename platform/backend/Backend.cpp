@@ -2,6 +2,7 @@
 #include "backend/Backend.h"
 
 #include "kernel/Clock.h"
+#include "kernel/FolderWatch.h"
 #include "kernel/Paths.h"
 
 #include <algorithm>
@@ -63,6 +64,13 @@ Backend*& Chosen() {
 // moment the library is loaded.
 [[maybe_unused]] const bool kClockSet =
     (SetClock({[] { return CurrentBackend().Now(); }, [](int64_t ms) { CurrentBackend().Sleep(ms); }}), true);
+
+// A folder's changes wake the loop from the watch thread; a backend is chosen on the
+// loop's thread, never there.
+[[maybe_unused]] const bool kChangeWakeSet = (SetChangeWake([] {
+                                                  if (Backend* backend = Chosen()) backend->Wake();
+                                              }),
+                                              true);
 
 // The trace log's mask as the foundation reads it: decimal or 0x hex, anything else 0.
 int TraceMask() {

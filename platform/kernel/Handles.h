@@ -10,7 +10,7 @@ namespace platform {
 
 // RemoteWindow: a top-level window of another process, found through the
 // single-instance channel. Count must stay last.
-enum class HandleKind : uint8_t { File, Find, Module, Bitmap, DC, Window, Region, Other, RemoteWindow, Count };
+enum class HandleKind : uint8_t { File, Find, Module, Bitmap, DC, Window, Region, Other, RemoteWindow, Change, Count };
 
 // Registers object and returns its new handle value.
 void* NewHandle(HandleKind kind, void* object);

@@ -2,6 +2,7 @@
 // The message queue and the loop: posted messages and input in order, then WM_PAINT
 // (parents before children), then due WM_TIMERs. Waits in the backend when idle.
 #include "gdi/Screen.h"
+#include "kernel/FolderWatch.h"
 #include "platform/background.h"
 #include "platform/idle.h"
 #include "platform/kernel.h"
@@ -66,6 +67,9 @@ int TakeReady(MSG* msg, HWND filterHandle, UINT low, UINT high, bool remove) {
     Window* filter = nullptr;
     if (filterHandle && !(filter = Find(filterHandle))) return -1;
     PumpBackend();
+    platform::PostWaitingChanges([](HWND window, UINT message, HANDLE change) {
+        PostMessageW(window, message, reinterpret_cast<WPARAM>(change), 0);
+    });
     if (filterHandle && !(filter = Find(filterHandle))) return -1;
 
     for (auto it = s.queue.begin(); it != s.queue.end(); ++it) {

@@ -336,13 +336,13 @@ viewer() {
 
 
 # saved FOLDER TIMEOUT DESCRIPTION: waits for the settings file's exact text, the samples
-# being the start's argument.
+# being the start's argument, but for the photo on screen that it may hold too.
 saved() {
   local want
   want=$(printf '<Config>\n <Photos Folder="%s" Argument="%s" />\n <SlideShow TimeOut="%s" />\n</Config>' \
     "$1" "$samples" "$2")
   for _ in $(seq 100); do
-    [ "$(cat "$settings" 2>/dev/null)" = "$want" ] && { pass "$3"; return 0; }
+    [ "$(sed 's/ Current="[^"]*"//' "$settings" 2>/dev/null)" = "$want" ] && { pass "$3"; return 0; }
     sleep 0.05
   done
   fail "$3: the settings file holds '$(cat "$settings" 2>/dev/null)'"
@@ -441,9 +441,39 @@ expect_exit "$viewer_pid" 0 "with status 0"
 echo "== viewer: closing the display window"
 viewer close -- "$samples"
 wid=$(window_of "$viewer_pid")
-title "$wid" "$samples/01-halves.jpg" "full screen, the remembered folder"
+title "$wid" "$shown" "full screen, the remembered folder, at the photo on screen at the last exit"
 "$bin/glimmerdeck-xclose" "$wid"
 expect_exit "$viewer_pid" 0 "closing the display window ends the viewer with 0"
+
+echo "== viewer: a photo copied into the shown folder"
+watched=$work/watched
+mkdir "$watched"
+cp "$samples/01-halves.jpg" "$samples/05-bars.bmp" "$watched/"
+printf '<Config>\n <Photos Folder="%s" />\n <SlideShow TimeOut="0" />\n</Config>\n' "$watched" >"$settings"
+viewer watch GLIMMERDECK_SCREEN=240x320 -- "$watched"
+wid=$(window_of "$viewer_pid")
+title "$wid" "$watched/01-halves.jpg" "the folder's first photo"
+cp "$samples/04-rings.jpg" "$watched/04-rings.jpg"
+# End shows the last photo; once the list holds the new one it sits before the BMP.
+reached=""
+for _ in $(seq 100); do
+  xdotool key End key Up
+  [ "$(xdotool getwindowname "$wid" 2>/dev/null)" = "$watched/04-rings.jpg" ] && { reached=yes; break; }
+  sleep 0.05
+done
+[ -n "$reached" ] && pass "the copied photo joins the list in its place and is reached" ||
+  fail "the copied photo was not reached: the title is '$(xdotool getwindowname "$wid")'"
+rm "$watched/04-rings.jpg"
+title "$wid" "$watched/05-bars.bmp" "the photo on screen deleted, the next one is shown"
+xdotool key Escape
+expect_exit "$viewer_pid" 0 "Escape ends it"
+grep -q "Current=\"$watched/05-bars.bmp\"" "$settings" && pass "the photo on screen is saved at the exit" ||
+  fail "the settings hold $(cat "$settings")"
+viewer resume GLIMMERDECK_SCREEN=240x320 -- "$watched"
+wid=$(window_of "$viewer_pid")
+title "$wid" "$watched/05-bars.bmp" "a restart shows it again"
+xdotool key Escape
+expect_exit "$viewer_pid" 0 "Escape ends it"
 
 echo "== viewer: a remembered folder without photos, the chooser"
 # The same folder argument as the start before yields to the folder remembered since.
@@ -510,6 +540,7 @@ bash "$(dirname "$0")/desktop.sh" "$build" || fail "the desktop checks (tests/e2
 bash "$(dirname "$0")/session_bus.sh" "$build" || fail "the session bus checks (tests/e2e/session_bus.sh)"
 bash "$(dirname "$0")/displays.sh" "$build" || fail "the display checks (tests/e2e/displays.sh)"
 bash "$(dirname "$0")/first-use.sh" "$build" || fail "the first-use checks (tests/e2e/first-use.sh)"
+bash "$(dirname "$0")/kiosk.sh" "$build" || fail "the kiosk recipe's checks (tests/e2e/kiosk.sh)"
 
 if [ "$failures" -ne 0 ]; then
   echo "e2e: $failures check(s) failed" >&2

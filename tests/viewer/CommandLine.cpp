@@ -105,6 +105,40 @@ TEST_F(CommandLine, ArgumentTable) {
     }
 }
 
+TEST_F(CommandLine, SlideShowOptionsComeBeforeThePathInAnyOrder) {
+    const std::string t = temp.Text();
+    struct Case {
+        std::string commandLine;
+        Request request;
+        std::string path;
+        int slideShow;
+        bool shuffle;
+    } cases[] = {
+        {"--slideshow", Request::None, "", 3, false},
+        {"--slideshow album", Request::Folder, album, 3, false},
+        {"--slideshow=10 --shuffle album/a.jpg", Request::Photo, album + "/a.jpg", 10, true},
+        {"--shuffle --slideshow=2", Request::None, "", 2, true},
+        {"--shuffle", Request::None, "", 0, true},
+        {"--shuffle -- --slideshow", Request::Folder, t + "/--slideshow", 0, true},
+        {"--slideshow=5 --slideshow", Request::None, "", 3, false},  // the last one counts
+        {"--slideshow=07", Request::None, "", 7, false},
+        {"--slideshow=x album", Request::BadValue, "--slideshow=x", 0, false},
+        {"--slideshow= 3", Request::BadValue, "--slideshow=", 0, false},
+        {"--slideshow=3 -x", Request::BadOption, "-x", 3, false},
+        {"--shuffle --help", Request::Help, "", 0, true},
+        {"--slideshowx", Request::BadOption, "--slideshowx", 0, false},
+        {album + " --shuffle", Request::Folder, album + " --shuffle", 0, false},
+    };
+    InFolder working(t);
+    for (const Case& c : cases) {
+        Arguments arguments = ReadArguments(c.commandLine.c_str());
+        EXPECT_EQ(c.request, arguments.request) << c.commandLine;
+        EXPECT_STREQ(c.path.c_str(), arguments.path.GetText()) << c.commandLine;
+        EXPECT_EQ(c.slideShow, arguments.slideShow) << c.commandLine;
+        EXPECT_EQ(c.shuffle, arguments.shuffle) << c.commandLine;
+    }
+}
+
 TEST_F(CommandLine, OptionsAnswerAndEndWithoutTouchingAnything) {
     struct Case {
         std::string commandLine;
@@ -145,7 +179,7 @@ TEST_F(CommandLine, APhotoOpensItsFolderAtItAndTheFolderIsSaved) {
     EXPECT_EQ((Lines{"start B.JpG", "Next c.gif 39", "ExitClick"}), story);
     EXPECT_STREQ(album.c_str(), CurrentFolder.GetText());
     EXPECT_EQ(-5, SlideShowTimeOut);
-    EXPECT_EQ(Document(album, -5, album + "/B.JpG"), ReadSettings());
+    EXPECT_EQ(Document(album, -5, album + "/B.JpG", album + "/c.gif"), ReadSettings());
 }
 
 TEST_F(CommandLine, ARelativeFolderIsSavedWhole) {
@@ -153,7 +187,7 @@ TEST_F(CommandLine, ARelativeFolderIsSavedWhole) {
         InFolder working(album);
         Start(".");
     }
-    EXPECT_EQ(Document(album, 0, album), ReadSettings());
+    EXPECT_EQ(Document(album, 0, album, album + "/a.jpg"), ReadSettings());
     // An older run saved "."; from another folder the start still shows the same photos.
     Reset();
     WriteSettings(".", "0");
@@ -161,7 +195,7 @@ TEST_F(CommandLine, ARelativeFolderIsSavedWhole) {
         InFolder working(album);
         Start("");
     }
-    EXPECT_EQ(Document(album, 0), ReadSettings());  // no argument this time
+    EXPECT_EQ(Document(album, 0, "", album + "/a.jpg"), ReadSettings());  // no argument this time
 }
 
 TEST_F(CommandLine, ASecondStartHandsItsPhotoToTheFirst) {

@@ -66,7 +66,7 @@ TEST_F(StartUp, ANewFolderArgumentWinsTheSameOneYieldsToTheRememberedFolder) {
         ASSERT_GE(story.size(), 1u) << what;
         EXPECT_EQ(0u, story[0].rfind("start ", 0)) << what;
         // This start's argument is kept for the next.
-        EXPECT_EQ(Document(c.shown, 0, c.commandLine), ReadSettings()) << what;
+        EXPECT_EQ(Document(c.shown, 0, c.commandLine, c.shown + "/" + story[0].substr(6)), ReadSettings()) << what;
     }
 }
 
@@ -79,7 +79,7 @@ TEST_F(StartUp, AFolderArgumentWithoutPhotosOpensTheChooserThere) {
     Key(VK_ESCAPE);
     EXPECT_EQ(0, Run(trip));
     EXPECT_EQ((Lines{"chooser", "start d.jpg", "ExitClick"}), story);
-    EXPECT_EQ(Document(day, 0, trip), ReadSettings());
+    EXPECT_EQ(Document(day, 0, trip, day + "/d.jpg"), ReadSettings());
     // The same argument again shows the folder chosen then.
     Reset();
     Key(VK_ESCAPE);
@@ -118,7 +118,7 @@ TEST_F(StartUp, ChooserPicksTheFolderToShow) {
     EXPECT_EQ(0, Run(""));
     EXPECT_EQ((std::vector<std::string>{"chooser", "start a.jpg", "ExitClick"}), story);
     EXPECT_STREQ(album.c_str(), CurrentFolder.GetText());
-    EXPECT_EQ(Document(album, 0), ReadSettings());
+    EXPECT_EQ(Document(album, 0, "", album + "/a.jpg"), ReadSettings());
 }
 
 TEST_F(StartUp, ChosenFolderWithoutPhotosEndsWithAMessageAndOne) {
@@ -157,8 +157,8 @@ TEST_F(StartUp, SlideShowIntervalIsReadAndTheSettingsRewritten) {
         }
         Start("");
         EXPECT_EQ(c.interval, SlideShowTimeOut) << c.timeOut;
-        // Only the two settings are left, the interval as read.
-        EXPECT_EQ(Document(album, c.interval), ReadSettings()) << c.timeOut;
+        // Only the settings are left, the interval as read.
+        EXPECT_EQ(Document(album, c.interval, "", album + "/a.jpg"), ReadSettings()) << c.timeOut;
     }
 }
 

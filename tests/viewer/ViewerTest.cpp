@@ -15,6 +15,7 @@
 #include "pictures/ImageFiles.h"
 #include "platform/winmain.h"
 #include "viewer/Application.h"
+#include "viewer/FolderWatch.h"
 
 namespace {
 
@@ -81,11 +82,14 @@ void ViewerTest::SetUp() {
 }
 
 void ViewerTest::Reset() {
+    StopWatching();
     testing_hooks::ResetWindows();
     PhotoList.Clear();
     CurrentFolder = "";
     StartArgument = "";
+    ShownPhoto = "";
     CurrentIndex = 0;
+    ShuffleSlideShow = false;
     SlideShowTimeOut = 0;
     TimerEffect = 0;
     story.clear();
@@ -93,6 +97,7 @@ void ViewerTest::Reset() {
 }
 
 void ViewerTest::TearDown() {
+    StopWatching();
     testing_hooks::SetExecutablePath(nullptr);
     testing_hooks::ResetWindows();
 }
@@ -115,9 +120,11 @@ std::string ViewerTest::ReadSettings() const {
     return text.str();
 }
 
-std::string ViewerTest::Document(const std::string& folder, int timeOut, const std::string& argument) {
+std::string ViewerTest::Document(const std::string& folder, int timeOut, const std::string& argument,
+                                 const std::string& photo) {
     std::string remembered = argument.empty() ? "" : "\" Argument=\"" + argument;
-    return "<Config>\n <Photos Folder=\"" + folder + remembered + "\" />\n <SlideShow TimeOut=\"" +
+    std::string current = photo.empty() ? "" : "\" Current=\"" + photo;
+    return "<Config>\n <Photos Folder=\"" + folder + remembered + current + "\" />\n <SlideShow TimeOut=\"" +
            std::to_string(timeOut) + "\" />\n</Config>\n";
 }
 

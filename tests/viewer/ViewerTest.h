@@ -35,8 +35,10 @@ protected:
     std::string SettingsPath() const { return program + "/glimmerdeck.cfg"; }
     void WriteSettings(const std::string& folder, const std::string& timeOut);
     std::string ReadSettings() const;
-    // The exact document of the settings; argument is the start's folder or photo argument.
-    static std::string Document(const std::string& folder, int timeOut, const std::string& argument = "");
+    // The exact document of the settings; argument is the start's folder or photo argument,
+    // photo the photo on screen when one was shown.
+    static std::string Document(const std::string& folder, int timeOut, const std::string& argument = "",
+                                const std::string& photo = "");
 
     // Input at a virtual time some milliseconds after the last scheduled input (or now).
     uint64_t Later(int milliseconds = 5000);

@@ -123,6 +123,41 @@ typedef struct {
 HANDLE FindFirstFileA(const char* pattern, WIN32_FIND_DATAA* data);
 BOOL FindNextFileA(HANDLE find, WIN32_FIND_DATAA* data);
 
+// ---- change notification ----
+// What a change record says happened to its file.
+#define FILE_ACTION_ADDED 1             // created; still being written until FILE_ACTION_MODIFIED
+#define FILE_ACTION_REMOVED 2           // deleted
+#define FILE_ACTION_MODIFIED 3          // written and closed: complete
+#define FILE_ACTION_RENAMED_OLD_NAME 4  // moved away, out of the folder or to another name
+#define FILE_ACTION_RENAMED_NEW_NAME 5  // moved in under this name: complete
+#define FILE_NOTIFY_CHANGE_FILE_NAME 0x00000001
+#define FILE_NOTIFY_CHANGE_LAST_WRITE 0x00000010
+
+// One change record; records follow each other at NextEntryOffset bytes (0 for the last).
+// A record with an empty name (FileNameLength 0) says that changes were lost: list the
+// folder again.
+typedef struct {
+    DWORD NextEntryOffset;
+    DWORD Action;
+    DWORD FileNameLength;  // in bytes, without a terminator
+    WCHAR FileName[1];
+} FILE_NOTIFY_INFORMATION;
+
+// Watches folder (not its sub-folders) for files created, written and closed, deleted and
+// moved in or out. Fails with ERROR_NOT_SUPPORTED on a file system that does not tell of
+// changes made elsewhere (network shares, FUSE): such a folder must be listed again to
+// see them.
+HANDLE FindFirstChangeNotificationW(LPCWSTR pathName, BOOL watchSubtree, DWORD notifyFilter);
+// Copies the waiting records that fit into buffer, oldest first; bytesReturned 0 when none
+// waits. FALSE with ERROR_INSUFFICIENT_BUFFER when the first does not fit.
+BOOL CeGetFileNotificationInfo(HANDLE change, DWORD flags, LPVOID buffer, DWORD bufferLength,
+                               LPDWORD bytesReturned, LPDWORD bytesAvailable);
+BOOL FindCloseChangeNotification(HANDLE change);
+// This platform's loop has no wait on handles: instead message is posted to window, with
+// the handle as wParam, when records wait; once, until CeGetFileNotificationInfo has taken
+// them all. A null window stops the messages.
+BOOL PostChangeNotifications(HANDLE change, HWND window, UINT message);
+
 // ---- time ----
 // Presents what was drawn, then waits (instantly on the headless virtual clock).
 void Sleep(DWORD milliseconds);
