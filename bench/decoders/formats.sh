@@ -49,17 +49,20 @@ tool() {
   esac
 }
 median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+# Times two commands in interleaved rounds; prints the median of each.
+interleaved() {
+  : >first.txt
+  : >second.txt
+  for ((r = 0; r < rounds; r++)); do
+    $1 >>first.txt
+    $2 >>second.txt
+  done
+  echo "$(median <first.txt) $(median <second.txt)"
+}
 
 printf '%-11s %9s %9s %7s  %s\n' file ours_ms tool_ms ratio tool
 for file in photo.png photo.webp photo.heic photo.avif photo.tif photo.jxl; do
-  : >ours.txt
-  : >tool.txt
-  for ((r = 0; r < rounds; r++)); do
-    ours "$file" >>ours.txt
-    tool "$file" >>tool.txt
-  done
-  o=$(median <ours.txt)
-  t=$(median <tool.txt)
+  read -r o t < <(interleaved "ours $file" "tool $file")
   name=$(case $file in *.png | *.tif) echo convert ;; *.webp) echo dwebp ;; *.heic | *.avif) echo heif-convert ;; *.jxl) echo djxl ;; esac)
   awk -v f="$file" -v o="$o" -v t="$t" -v n="$name" 'BEGIN { printf "%-11s %9.1f %9.1f %7.3f  %s\n", f, o, t, o / t, n }'
 done
@@ -68,13 +71,6 @@ rm -f /dev/shm/glimmerdeck-bench.ppm /dev/shm/glimmerdeck-bench.y4m
 printf '\n%-15s %9s %9s %7s\n' file plain_ms p3_ms extra
 for pair in "photo.png photo-p3.png" "photo-plain.jpg photo-p3.jpg"; do
   set -- $pair
-  : >plain.txt
-  : >p3.txt
-  for ((r = 0; r < rounds; r++)); do
-    ours "$1" >>plain.txt
-    ours "$2" >>p3.txt
-  done
-  a=$(median <plain.txt)
-  b=$(median <p3.txt)
+  read -r a b < <(interleaved "ours $1" "ours $2")
   awk -v f="$2" -v a="$a" -v b="$b" 'BEGIN { printf "%-15s %9.1f %9.1f %6.1f%%\n", f, a, b, (b - a) / a * 100 }'
 done
