@@ -35,7 +35,7 @@ int ListedPhotos = 0;
 void ListPhotos(const char* folder, cList& list) {
     // The scan's own list is refilled by the next scan: its elements are taken, not copied.
     for (int group = 0; group < kPhotoGroupCount; ++group)
-        list.TakeAll(ScanFolderForAny(folder, kPhotoGroups[group].suffixes, true, false));
+        list.TakeAll(ScanFilesForAny(folder, kPhotoGroups[group].suffixes, true, false));
 }
 
 bool ScanPhotos(const char* folder, bool saveWhenShown) {

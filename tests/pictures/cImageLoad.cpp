@@ -110,7 +110,9 @@ TEST_F(LoadTest, JpegFillsTheTopLeftOfABottomUpBgrDib) {
     EXPECT_LE(ChannelDistance(at(60, 4), 0xFFFFFF), 8);
 }
 
-TEST_F(LoadTest, TheNameAloneChoosesTheDecoder) {
+// The name chooses the decoder, except that a JPEG name over another format's bytes (a
+// renamed download) goes to the decoder that knows them.
+TEST_F(LoadTest, TheNameChoosesTheDecoderUnlessTheBytesSayOtherwise) {
     const Bytes jpeg = MakeJpeg(16, 16, [](int, int) { return 0x808080u; });
     const Bytes bmp = MakeBmp(20, 10, BmpForm{24}, {0x112233}, [](int, int) { return 0; });
     struct Case {
@@ -122,8 +124,8 @@ TEST_F(LoadTest, TheNameAloneChoosesTheDecoder) {
         {"a.jpg", &jpeg, true, 20},   {"A.JPG", &jpeg, true, 20},  {"a.Jpg", &jpeg, true, 20},
         {"a.jpeg", &jpeg, true, 20},  {"a.JPE", &jpeg, true, 20},  {"a.Jfif", &jpeg, true, 20},
         {".jpg", &jpeg, true, 20},    // the ending alone
-        {"b.jpg", &bmp, false, 0},    // not a JPEG for the JPEG path
-        {"b.jpeg", &bmp, false, 0},
+        {"b.jpg", &bmp, true, 20},    // a BMP by its bytes
+        {"b.jpeg", &bmp, true, 20},
         {"a.BMP", &bmp, true, 20},    {"a.GIF", &bmp, true, 20},   {"a.jpgx", &bmp, true, 20},
         {"jpg", &bmp, true, 20},      // shorter than ".JPG"
     };

@@ -190,8 +190,8 @@ protected:
 void Move(bool (*move)(int), int effect) { move(effect); }
 
 TEST_F(Ahead, MovesThroughTheListLookTheSame) {
-    // Taken prepared: b, c, b, a, f (a BMP), e, f and a after the wrap; the first photo
-    // was not asked for from e.
+    // Taken prepared: b, c, b, a, f, e, f and a after the wrap; the first photo was not
+    // asked for from e.
     ExpectInvisible({{"next", [](auto&) { Move(Next, 39); }},
                      {"next", [](auto&) { Move(Next, 39); }},
                      {"prev", [](auto&) { Move(Prev, 40); }},
