@@ -308,6 +308,31 @@ TEST_F(LoadTest, AJpegOfTooManyScansIsStoppedAtTheLimit) {
     }
 }
 
+// A photo is loaded again on every visit: what is wrong with the file is said on the
+// first, and again only when another file takes its name.
+TEST_F(LoadTest, AFaultOfAFileIsSaidOnce) {
+    Bytes noMarker = {0xFF, 0xD8};
+    noMarker.resize(2 << 20, 0);  // past the gap allowed between two markers
+    const std::string path = WriteBytes(folder, "gap.jpg", noMarker);
+    const char* line = "JPEG has no marker in ";
+    auto count = [](const std::string& text, const std::string& what) {
+        int n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) n++;
+        return n;
+    };
+    cImage image;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(image.Load(path.c_str(), 240, 320));
+    EXPECT_FALSE(image.Load(path.c_str(), 240, 320));
+    EXPECT_EQ(count(testing::internal::GetCapturedStderr(), line), 1);
+    noMarker.push_back(0);
+    std::filesystem::remove(path);  // a new file, whatever its stamp's clock says
+    WriteBytes(folder, "gap.jpg", noMarker);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(image.Load(path.c_str(), 240, 320));
+    EXPECT_EQ(count(testing::internal::GetCapturedStderr(), line), 1);
+}
+
 // The file's size bounds the pixels its header may claim, far above what a photo,
 // even one cut short, holds.
 TEST_F(LoadTest, AJpegClaimingFarMoreThanItsBytesHoldIsRefused) {
