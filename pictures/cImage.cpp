@@ -57,6 +57,7 @@ cImage::cImage()
       RenderBitmap(nullptr),
       RenderPreviousBitmap(nullptr),
       Turned(false),
+      Coarse(false),
       Pending(nullptr) {}
 
 cImage::~cImage() {
@@ -73,6 +74,7 @@ void cImage::Release() {
     Settle();
     DeleteRendering();
     Turned = false;
+    Coarse = false;
     Source.clear();
     if (Bitmap) {
         DeleteObject(Bitmap);
@@ -134,6 +136,22 @@ bool cImage::Load(const char* path, int targetWidth, int targetHeight) {
     // Bytes no decoder knows under a JPEG name: the JPEG decoder says what is wrong.
     if (jpegName && !Bitmap) return LoadJpeg(path, targetWidth, targetHeight);
     return result;
+}
+
+bool cImage::LoadPreview(const char* path, int targetWidth, int targetHeight) {
+    if (!path || !IsJpegName(path)) return Load(path, targetWidth, targetHeight);
+    Log(LOG_TRACE, "Loading Image %s", path);
+    Release();
+    Source = path;
+    Coarse = true;
+    return LoadJpeg(path, targetWidth, targetHeight, true);
+}
+
+void cImage::Pass(const char* path) {
+    Log(LOG_TRACE, "Loading Image %s", path);
+    Release();
+    Source = path;
+    Coarse = true;
 }
 
 bool cImage::LoadFromMemory(const BYTE* data, int size, int maxSide) {

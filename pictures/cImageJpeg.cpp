@@ -187,6 +187,19 @@ int ScaleDenominator(int ratio) {
     return 1;
 }
 
+// The fewest eighths of the picture that still cover its fitted place on the target,
+// either way up; never more than the load's own scale would give.
+unsigned CoveringEighths(JDIMENSION width, JDIMENSION height, int targetWidth, int targetHeight) {
+    const double w = width, h = height;
+    const double asIs = std::min(targetWidth / w, targetHeight / h), turned = std::min(targetWidth / h, targetHeight / w);
+    const double needed = std::min(1.0, std::max(asIs, turned));
+    const int side = static_cast<int>(std::max(width, height)), targetSide = std::max(targetWidth, targetHeight);
+    const int most = 8 / ScaleDenominator(targetSide > 0 ? side / targetSide : 0);
+    int eighths = 1;
+    while (eighths < most && eighths < needed * 8 - 1e-9) ++eighths;
+    return static_cast<unsigned>(eighths);
+}
+
 // Padded size: the next multiple of 4 strictly above the decoded size.
 int Padded(JDIMENSION size) { return static_cast<int>(size * 0.25) * 4 + 4; }
 
@@ -252,6 +265,10 @@ bool Decode(jpeg_decompress_struct& info, const std::string& identity, long file
     int imageSide = static_cast<int>(info.image_width > info.image_height ? info.image_width : info.image_height);
     int targetSide = targetWidth > targetHeight ? targetWidth : targetHeight;
     info.scale_denom = ScaleDenominator(targetSide > 0 ? imageSide / targetSide : 0);
+    if (target.covering) {
+        info.scale_num = CoveringEighths(info.image_width, info.image_height, targetWidth, targetHeight);
+        info.scale_denom = 8;
+    }
 
     // Whatever the file holds, the picture is 24-bit B,G,R: the library converts
     // grey and colour itself; CMYK and YCCK come out as CMYK for the loop below.
@@ -379,8 +396,9 @@ void* PlaceInDibSection(void* context, const BITMAPINFO& header, int) {
 
 }  // namespace
 
-bool cImage::LoadJpeg(const char* path, int targetWidth, int targetHeight) {
+bool cImage::LoadJpeg(const char* path, int targetWidth, int targetHeight, bool covering) {
     JpegTarget target{PlaceInDibSection, nullptr, &Bitmap, false};
+    target.covering = covering;
     bool decoded = DecodeJpegFile(path, targetWidth, targetHeight, target);
     if (!decoded && Bitmap) {
         DeleteObject(Bitmap);

@@ -53,6 +53,42 @@ TEST_F(LoadTest, ScaleFollowsTheRatioOfImageToTarget) {
     }
 }
 
+// A photo passed in a burst is decoded at the fewest eighths that still cover its fitted
+// place, either way up (the screen may turn it), and never finer than the load.
+TEST_F(LoadTest, APreviewDecodesAtTheSmallestScaleThatCovers) {
+    struct Case {
+        int width, height, targetWidth, targetHeight, pictureWidth, pictureHeight;
+    } cases[] = {
+        {640, 480, 240, 320, 324, 244},     // 4/8 where the load takes all
+        {1600, 1200, 240, 320, 404, 304},   // 2/8: the load's 1/4 already covers
+        {2592, 1944, 240, 320, 328, 244},   // 1/8 where the load takes 1/4
+        {100, 100, 240, 320, 104, 104},     // smaller than the target: all of it
+        {2700, 10, 300, 200, 340, 4},       // the load's 1/8 at most
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " for " << c.targetWidth << "x" << c.targetHeight);
+        const std::string path = Jpeg("a.jpg", c.width, c.height);
+        cImage preview, load;
+        ASSERT_TRUE(preview.LoadPreview(path.c_str(), c.targetWidth, c.targetHeight));
+        EXPECT_TRUE(preview.Coarse);
+        EXPECT_EQ(preview.GetWidth(), c.pictureWidth);
+        EXPECT_EQ(preview.GetHeight(), c.pictureHeight);
+        // Shown, it fills the place the load's picture fills, with the same colours.
+        ASSERT_TRUE(load.Load(path.c_str(), c.targetWidth, c.targetHeight));
+        EXPECT_FALSE(load.Coarse);
+        HDC shown = preview.Render(nullptr, c.targetWidth, c.targetHeight);
+        HDC loaded = load.Render(nullptr, c.targetWidth, c.targetHeight);
+        ASSERT_TRUE(shown && loaded);
+        const auto a = ReadDC(shown, c.targetWidth, c.targetHeight), b = ReadDC(loaded, c.targetWidth, c.targetHeight);
+        // Inside each quadrant, away from the edges the two filters see differently.
+        for (double fy : {0.3, 0.7})
+            for (double fx : {0.3, 0.7}) {
+                const size_t at = size_t(fy * c.targetHeight) * c.targetWidth + size_t(fx * c.targetWidth);
+                EXPECT_LE(ChannelDistance(a[at], b[at]), 12) << fx << "," << fy;
+            }
+    }
+}
+
 TEST_F(LoadTest, JpegFillsTheTopLeftOfABottomUpBgrDib) {
     cImage image;
     ASSERT_TRUE(image.Load(Jpeg("q.jpg", 64, 32).c_str(), 240, 320));
