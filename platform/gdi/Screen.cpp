@@ -98,7 +98,6 @@ bool Screen::Resize(int width, int height) {
     ScreenSurface surface;
     surface.width = width;
     surface.height = height;
-    if (width <= 0 || height <= 0) return false;
     StopAllBackground();  // the backend may free the memory a thread still reads
     if (!CurrentBackend().Resize(surface)) return false;
     Bitmap* next = surface.pixels ? WrapBitmap(width, height, surface.pixels, surface.stride)

@@ -30,8 +30,9 @@ public:
     // What the last present that carried changes showed.
     const pixman_region32_t& LastPresented() const { return lastPresented_; }
 
-    // Takes the display's new size: new pixels, all black and all to be shown. False
-    // (the screen unchanged) when the backend or the memory refused.
+    // Takes the display's new size (only user::ScreenResized calls it: windows follow):
+    // new pixels, all black and all to be shown. False (the screen unchanged) when the
+    // backend or the memory refused.
     bool Resize(int width, int height);
     // The size the display had when it was opened.
     int OpenedWidth() const { return openedWidth_; }

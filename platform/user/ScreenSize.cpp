@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The display takes a new size (the device turned, a mode change, a resized window):
 // the screen follows, and windows that covered the whole screen are sized to the new
-// one, each hearing WM_SIZE as on a device whose screen turns.
+// one, each hearing WM_SIZE as on a device whose screen turns. The one place the screen's
+// size changes: the backends report the display's size as an event that ends here.
 #include "gdi/Screen.h"
 #include "platform/testing.h"
 #include "user/Window.h"
@@ -13,7 +14,7 @@ namespace platform::user {
 void ScreenResized(int width, int height) {
     Screen& screen = Screen::Get();
     int oldWidth = screen.Width(), oldHeight = screen.Height();
-    if (width == oldWidth && height == oldHeight) return;
+    if (width <= 0 || height <= 0 || (width == oldWidth && height == oldHeight)) return;
     // Which windows filled the screen is judged before anything moves: a handler of one
     // may move another.
     std::vector<HWND> filling;

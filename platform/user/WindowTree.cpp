@@ -500,8 +500,7 @@ void ResetWindows() {
     s.displayMinimised = false;
     // A test that turned the screen leaves the next one the screen it started with.
     platform::Screen& screen = platform::Screen::Get();
-    if (screen.Width() != screen.OpenedWidth() || screen.Height() != screen.OpenedHeight())
-        screen.Resize(screen.OpenedWidth(), screen.OpenedHeight());
+    platform::user::ScreenResized(screen.OpenedWidth(), screen.OpenedHeight());
 }
 
 }  // namespace testing_hooks

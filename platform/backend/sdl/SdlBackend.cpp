@@ -92,9 +92,7 @@ public:
         if (!presenter_) return false;
         DisplayLog(4, "Present path: %s, %s video driver", presenter_->Name().c_str(), driver);
         PixelSize(width_, height_);
-        int rootWidth = 0, rootHeight = 0;
-        if (!windowed_ && (flags & SDL_WINDOW_BORDERLESS) && WatchRootSize(window_, rootWidth, rootHeight))
-            followRoot_ = rootWidth == width_ && rootHeight == height_;
+        if (!windowed_ && (flags & SDL_WINDOW_BORDERLESS)) FollowRootSize(window_);
         // Any event interrupts the wait; a type of our own only keeps it apart from others.
         wakeType_ = SDL_RegisterEvents(1);
         if (wakeType_ == static_cast<Uint32>(-1)) wakeType_ = SDL_USEREVENT;
@@ -415,15 +413,9 @@ private:
             return true;
         case SDL_WINDOWEVENT:
             return TranslateWindowEvent(e.window.event, event);
-        case SDL_SYSWMEVENT: {
-            int w, h;
-            if (followRoot_ && RootSizeChanged(e, w, h) && (w != width_ || h != height_)) {
-                // The window follows the X screen; its size change then resizes the screen.
-                SDL_SetWindowPosition(window_, 0, 0);
-                SDL_SetWindowSize(window_, w, h);
-            }
+        case SDL_SYSWMEVENT:
+            RootSizeEvent(e);  // the window's size change that follows resizes the screen
             return false;
-        }
         default:
             return false;  // the wake-up event only interrupts the wait; the queue holds the news
         }
@@ -439,7 +431,6 @@ private:
     std::deque<InputEvent> queue_;
     std::unique_ptr<SdlPresenter> presenter_;
     bool windowed_ = false;     // a window of GLIMMERDECK_SCREEN's size
-    bool followRoot_ = false;   // the borderless window takes the X screen's new sizes
     bool presentFailed_ = false;
     bool shown_ = false;
     bool fingerDown_ = false;

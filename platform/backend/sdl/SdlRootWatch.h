@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The X screen's size as RandR changes it (xrandr -s, xrandr -o): SDL does not report
 // it, and no window manager resizes a borderless window that is not marked full screen.
+// The window is made to follow the X screen; the window's own size change is then the one
+// report of a new display size (SdlBackend's window events).
 #pragma once
 
 union SDL_Event;
@@ -8,10 +10,10 @@ struct SDL_Window;
 
 namespace platform {
 
-// Asks the X server for the root window's size changes of window's display, through
-// SDL's system events; the root's size now. False on other drivers.
-bool WatchRootSize(SDL_Window* window, int& width, int& height);
-// True, with the new size, when the event is the root window's size change.
-bool RootSizeChanged(const SDL_Event& event, int& width, int& height);
+// Follows the X screen's size with window when window covers it now; false (nothing
+// followed) on other drivers or for a window of another size.
+bool FollowRootSize(SDL_Window* window);
+// Sizes the followed window to the X screen's new size when event is its change.
+void RootSizeEvent(const SDL_Event& event);
 
 }  // namespace platform
