@@ -16,6 +16,8 @@ GLIMMERDECK_PACKAGES=(
   # profile comes from Ghostscript's colour data.
   imagemagick webp libheif-examples libjxl-tools libgs-common
   libgtest-dev libgmock-dev libbenchmark-dev
+  # A folder listing is checked on a loop-mounted ext2 whose time stamps are whole seconds.
+  e2fsprogs
 )
 # End-to-end tests on a real (virtual) X display.
 GLIMMERDECK_E2E_PACKAGES=(xvfb xdotool imagemagick x11-utils x11-xserver-utils weston xwayland wtype sway
