@@ -150,8 +150,10 @@ second "a second start with a photo ends with 0" "$samples/04-rings.jpg"
 title "$wid" "$samples/04-rings.jpg" "the first viewer shows the photo handed to it"
 grep -q "Folder=\"$samples\"" "$settings" && pass "and remembers its folder" ||
   fail "the settings hold: $(cat "$settings")"
+from=$(wc -l <"$work/photo.out")
 second "a second start with a folder ends with 0" "$photos"
-sleep 0.5
+line_since "$work/photo.out" "$from" 'Brought forward by another start$' &&
+  pass "the first viewer hears it" || fail "the first viewer did not hear the second start"
 title "$wid" "$samples/04-rings.jpg" "a folder only brings the first viewer forward"
 second "a second start with no argument ends with 0"
 pushd "$photos" >/dev/null
