@@ -12,29 +12,18 @@ trap 'echo "desktop e2e: unexpected failure at line $LINENO" >&2' ERR
 build=$(cd "${1:-build}" && pwd)
 bin=$build/bin
 samples=$build/samples
-for tool in Xvfb xdotool xdpyinfo import convert; do
-  command -v "$tool" >/dev/null || { echo "desktop e2e: $tool is missing (see scripts/deps.sh)" >&2; exit 1; }
-done
+. "$(dirname "$0")/../../scripts/harness.sh"
+requires "desktop e2e" Xvfb xdotool xdpyinfo import convert
 [ -e "$bin/glimmerdeck" ] && [ -e "$samples/01-halves.jpg" ] || { echo "desktop e2e: build first" >&2; exit 1; }
 
 xdotool() { timeout 10 xdotool "$@"; }
 import() { timeout 10 import "$@"; }
 convert() { timeout 10 convert "$@"; }
 
-work=$(mktemp -d /tmp/glimmerdeck-desktop.XXXXXX)
-pids=()
-servers=()
-cleanup() {
-  for pid in "${pids[@]}" "${servers[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
+work_folder desktop
 . "$(dirname "$0")/checks.sh"
-
-. "$(dirname "$0")/../../scripts/xvfb.sh"
 start_xvfb 141 170 "$work/xvfb-a.log" || { echo "desktop e2e: no virtual X display" >&2; exit 1; }
-servers+=("$xvfb_pid")
+pids+=("$xvfb_pid")
 display_a=$DISPLAY
 
 # Every run gets its own channel folder, so no other process can answer for its classes.
@@ -164,7 +153,7 @@ title "$wid" "$photos/05-bars.bmp" "the first viewer shows it"
 echo "== one viewer per display"
 first_pid=$viewer_pid
 start_xvfb $((${display_a#:} + 1)) 170 "$work/xvfb-b.log" || { echo "desktop e2e: no second X display" >&2; exit 1; }
-servers+=("$xvfb_pid")
+pids+=("$xvfb_pid")
 display_b=$DISPLAY
 viewer other "$samples/02-landscape.jpg"
 wid_b=$(window_of "$viewer_pid")

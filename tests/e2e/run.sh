@@ -12,9 +12,8 @@ trap 'echo "e2e: unexpected failure at line $LINENO" >&2' ERR
 build=$(cd "${1:-build}" && pwd)
 bin=$build/bin
 samples=$build/samples
-for tool in Xvfb xdotool import convert compare xdpyinfo xwininfo; do
-  command -v "$tool" >/dev/null || { echo "e2e: $tool is missing (see scripts/deps.sh)" >&2; exit 1; }
-done
+. "$(dirname "$0")/../../scripts/harness.sh"
+requires e2e Xvfb xdotool import convert compare xdpyinfo xwininfo
 for file in "$bin/glimmerdeck" "$bin/glimmerdeck-demo" "$bin/glimmerdeck-xclose" "$bin/glimmerdeck-cursor" \
   "$samples/01-halves.jpg"; do
   [ -e "$file" ] || { echo "e2e: $file is missing; build first" >&2; exit 1; }
@@ -27,19 +26,8 @@ import() { timeout 10 import "$@"; }
 convert() { timeout 10 convert "$@"; }
 compare() { timeout 10 compare "$@"; }
 
-work=$(mktemp -d /tmp/glimmerdeck-e2e.XXXXXX)
-xvfb_pid=""
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
+work_folder e2e
 . "$(dirname "$0")/checks.sh"
-
-. "$(dirname "$0")/../../scripts/xvfb.sh"
 start_xvfb 87 140 "$work/xvfb.log" || { echo "e2e: no virtual X display" >&2; exit 1; }
 
 # Every run gets its own channel folder, so no other process can answer for its classes.
