@@ -182,27 +182,25 @@ bool PhotoRegion::Start(const PhotoSource& source, RECT area, int detail) {
     }
     Area = area;
     Detail = detail;
-    stop_ = false;
     done_ = false;
     ok_ = false;
-    try {
-        worker_ = std::thread([this, source, area, detail, bits] {
-            ok_ = DecodeRegion(source, area, detail, static_cast<BYTE*>(bits), stop_);
-            done_ = true;
-        });
-    } catch (const std::system_error&) {
-        ok_ = DecodeRegion(source, area, detail, static_cast<BYTE*>(bits), stop_);
-    }
+    // The task reads only copies and the region's own flags, which outlive it: Drop joins it.
+    worker_ = StartBackground([this, source, area, detail, bits](const std::atomic<bool>& stop) {
+        ok_ = DecodeRegion(source, area, detail, static_cast<BYTE*>(bits), stop);
+        done_ = true;
+    });
+    if (!worker_) ok_ = DecodeRegion(source, area, detail, static_cast<BYTE*>(bits), std::atomic<bool>(false));
     return true;
 }
 
 void PhotoRegion::Wait() {
-    if (worker_.joinable()) worker_.join();
+    JoinBackground(worker_);
+    worker_ = 0;
 }
 
 void PhotoRegion::Drop() {
-    stop_ = true;
-    Wait();
+    StopBackground(worker_);
+    worker_ = 0;
     if (Bitmap) DeleteObject(Bitmap);
     Bitmap = nullptr;
     Detail = 0;

@@ -5,8 +5,8 @@
 
 #include <atomic>
 #include <string>
-#include <thread>
 
+#include "platform/background.h"
 #include "platform/windows.h"
 
 // How a picture lies in its JPEG file: the photo's pixels per picture pixel (1, 2, 4 or
@@ -39,7 +39,7 @@ public:
     // The region is complete: Bitmap may be drawn.
     bool Ready() const { return Ended() && ok_.load(); }
     // The decode ended, well or not.
-    bool Ended() const { return !worker_.joinable() || done_.load(); }
+    bool Ended() const { return !worker_ || done_.load(); }
     // Waits for the decode to end.
     void Wait();
     // Stops any decode and frees the region.
@@ -51,8 +51,7 @@ public:
     int Detail = 0;
 
 private:
-    std::thread worker_;
-    std::atomic<bool> stop_{false};
+    BackgroundWork worker_ = 0;
     std::atomic<bool> done_{false};
     std::atomic<bool> ok_{false};
 };

@@ -33,10 +33,6 @@ cwImage::cwImage()
       DragYHandler(nullptr),
       GiveWayHandler(nullptr),
       DoubleClickHandler(nullptr),
-      ZoomDC(nullptr),
-      ZoomBitmap(nullptr),
-      ZoomPrevious(nullptr),
-      ZoomStale(true),
       ZoomQuick(false),
       ZoomPicture(nullptr),
       PenZoomed(false),
@@ -103,10 +99,14 @@ LRESULT cwImage::Paint(HWND hwnd) {
     const RECT& r = paint.rcPaint;
     // A picture loaded while zoomed is shown fitted.
     if (View.Zoomed() && ZoomPicture != Picture.Bitmap) ZoomFit();
-    HDC rendering = View.Zoomed() ? ZoomRender() : Picture.Render(Handle, GetWidth(), GetHeight());
     Log(LOG_TRACE, "Paint %d %d %d %d", int(r.left), int(r.top), int(r.right), int(r.bottom));
-    // Only the update rectangle is copied.
-    BitBlt(target, r.left, r.top, r.right - r.left, r.bottom - r.top, rendering, r.left, r.top, SRCCOPY);
+    if (View.Zoomed()) {
+        DrawZoomed(target);
+    } else {
+        // Only the update rectangle is copied.
+        HDC rendering = Picture.Render(Handle, GetWidth(), GetHeight());
+        BitBlt(target, r.left, r.top, r.right - r.left, r.bottom - r.top, rendering, r.left, r.top, SRCCOPY);
+    }
     EndPaint(hwnd, &paint);
     return 0;
 }

@@ -29,7 +29,6 @@ public:
     Gesture Judge(DWORD down, DWORD up);
 
     cwImage();
-    ~cwImage();
 
     // Clones the system class once per process.
     void Register();
@@ -99,16 +98,13 @@ private:
     // Draws the zoomed view again at the next paint: quick (nearest pixels) while the
     // fingers move, with care once they rest.
     void Redraw(bool quick);
-    HDC ZoomRender();
+    // Draws the zoomed view straight into target, the paint's DC: a rendering of its own
+    // would be a screen of fresh memory, whose first touch made a gesture's first frame slow.
+    void DrawZoomed(HDC target);
     // Asks for the photo's own pixels around the part shown when the picture is enlarged.
     void AskForDetail();
     void DetailArrived();
-    void DropZoomRendering();
 
-    HDC ZoomDC;
-    HBITMAP ZoomBitmap;
-    HGDIOBJ ZoomPrevious;
-    bool ZoomStale;
     bool ZoomQuick;
     // The picture the view was made for: another one means the view is stale.
     HBITMAP ZoomPicture;

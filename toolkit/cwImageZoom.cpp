@@ -1,20 +1,19 @@
 // SPDX-License-Identifier: MIT
-// The picture control zoomed: the part of the picture the view shows, drawn into a
-// rendering of the control's size, and the pen and fingers that move it.
+// The picture control zoomed: the part of the picture the view shows, drawn at each paint
+// from the picture in memory, and the pen and fingers that move it.
 #include "toolkit/cwImage.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "pictures/MemoryDC.h"
-
 namespace {
 
 // Draws the part of source (a bitmap of width x height, whose pixel is perPixel photo
-// pixels, its top-left at the photo's originX, originY) that the view shows into target.
+// pixels, its top-left at the photo's originX, originY) that the view shows into target,
+// and gives the target rectangle it covered (empty when none).
 // The source is cut at whole pixels and the cut placed to the nearest target pixel, so
 // the picture moves smoothly however few source pixels are on screen.
-void DrawPart(HDC target, HDC source, int width, int height, double originX, double originY, double perPixel,
+RECT DrawPart(HDC target, HDC source, int width, int height, double originX, double originY, double perPixel,
               const ZoomView& view) {
     ZoomRect shown = view.Visible();
     double scale = view.Scale();
@@ -22,16 +21,28 @@ void DrawPart(HDC target, HDC source, int width, int height, double originX, dou
     int y0 = std::max(0, int(std::floor((shown.top - originY) / perPixel)));
     int x1 = std::min(width, int(std::ceil((shown.left + shown.width - originX) / perPixel)));
     int y1 = std::min(height, int(std::ceil((shown.top + shown.height - originY) / perPixel)));
-    if (x1 <= x0 || y1 <= y0) return;
+    if (x1 <= x0 || y1 <= y0) return {};
     auto toX = [&](int x) { return int(std::lround((originX + x * perPixel - view.PhotoX(0)) * scale)); };
     auto toY = [&](int y) { return int(std::lround((originY + y * perPixel - view.PhotoY(0)) * scale)); };
-    int left = toX(x0), top = toY(y0);
-    StretchBlt(target, left, top, toX(x1) - left, toY(y1) - top, source, x0, y0, x1 - x0, y1 - y0, SRCCOPY);
+    RECT drawn{toX(x0), toY(y0), toX(x1), toY(y1)};
+    StretchBlt(target, drawn.left, drawn.top, drawn.right - drawn.left, drawn.bottom - drawn.top, source, x0, y0,
+               x1 - x0, y1 - y0, SRCCOPY);
+    return drawn;
+}
+
+// Black on the control of width x height outside the covered rectangle: the bands above,
+// below and beside it, so no pixel is written twice.
+void FillAround(HDC target, RECT covered, int width, int height) {
+    LONG left = std::clamp<LONG>(covered.left, 0, width), right = std::clamp<LONG>(covered.right, left, width);
+    LONG top = std::clamp<LONG>(covered.top, 0, height), bottom = std::clamp<LONG>(covered.bottom, top, height);
+    if (left >= right || top >= bottom) left = right = top = bottom = 0;
+    const RECT bands[] = {{0, 0, width, top}, {0, bottom, width, height}, {0, top, left, bottom}, {right, top, width, bottom}};
+    for (const RECT& band : bands)
+        if (band.right > band.left && band.bottom > band.top)
+            BitBlt(target, band.left, band.top, band.right - band.left, band.bottom - band.top, nullptr, 0, 0, BLACKNESS);
 }
 
 }  // namespace
-
-cwImage::~cwImage() { DropZoomRendering(); }
 
 void cwImage::BeginZoom() {
     if (View.Zoomed() && ZoomPicture == Picture.Bitmap) return;
@@ -48,7 +59,7 @@ void cwImage::BeginZoom() {
 }
 
 void cwImage::ZoomFit() {
-    if (!View.Zoomed() && !ZoomDC) return;
+    if (!View.Zoomed()) return;
     View.Fit();
     Redraw(false);
 }
@@ -83,14 +94,12 @@ void cwImage::ZoomPan(int dx, int dy) {
 
 void cwImage::Redraw(bool quick) {
     if (View.Zoomed()) {
-        ZoomStale = true;
         ZoomQuick = quick;
         if (quick)
             ::SetTimer(Handle, kSharpenTimer, kSharpenMs, nullptr);
         else
             AskForDetail();
     } else {
-        DropZoomRendering();
         KillTimer(Handle, kSharpenTimer);
         KillTimer(Handle, kDetailTimer);
         Detail.Drop();
@@ -98,41 +107,26 @@ void cwImage::Redraw(bool quick) {
     InvalidateRect(Handle, nullptr, FALSE);
 }
 
-void cwImage::DropZoomRendering() { FreeMemoryDC(ZoomDC, ZoomBitmap, ZoomPrevious); }
-
-HDC cwImage::ZoomRender() {
+void cwImage::DrawZoomed(HDC target) {
     int width = GetWidth(), height = GetHeight();
-    if (!ZoomDC) {
-        HDC hdc = GetDC(Handle);
-        bool made = MakeMemoryDC(hdc, width, height, ZoomDC, ZoomBitmap, ZoomPrevious);
-        ReleaseDC(Handle, hdc);
-        if (!made) {
-            // Without memory for the zoom the fitted picture still shows.
-            View.Fit();
-            return Picture.Render(Handle, width, height);
-        }
-        ZoomStale = true;
-    }
-    if (!ZoomStale) return ZoomDC;
-    ZoomStale = false;
-    BitBlt(ZoomDC, 0, 0, width, height, nullptr, 0, 0, BLACKNESS);
-    SetStretchBltMode(ZoomDC, ZoomQuick ? COLORONCOLOR : HALFTONE);
-    HDC source = CreateCompatibleDC(ZoomDC);
+    SetStretchBltMode(target, ZoomQuick ? COLORONCOLOR : HALFTONE);
+    HDC source = CreateCompatibleDC(target);
     HGDIOBJ previous = SelectObject(source, Picture.Bitmap);
     const double reduction = std::max(Origin.reduction, 1);
+    RECT covered{};
     if (previous) {
-        DrawPart(ZoomDC, source, Picture.GetWidth(), Picture.GetHeight(), 0, 0, reduction, View);
+        covered = DrawPart(target, source, Picture.GetWidth(), Picture.GetHeight(), 0, 0, reduction, View);
         SelectObject(source, previous);
     }
     // The photo's own pixels over the enlarged picture, where they have arrived.
     if (Detail.Ready() && (previous = SelectObject(source, Detail.Bitmap))) {
         const RECT& area = Detail.Area;
-        DrawPart(ZoomDC, source, (area.right - area.left) * Detail.Detail, (area.bottom - area.top) * Detail.Detail,
+        DrawPart(target, source, (area.right - area.left) * Detail.Detail, (area.bottom - area.top) * Detail.Detail,
                  area.left * reduction, area.top * reduction, reduction / Detail.Detail, View);
         SelectObject(source, previous);
     }
     DeleteDC(source);
-    return ZoomDC;
+    FillAround(target, covered, width, height);
 }
 
 void cwImage::AskForDetail() {
@@ -166,7 +160,6 @@ void cwImage::DetailArrived() {
     KillTimer(Handle, kDetailTimer);
     if (!Detail.Ready()) return;
     Log(LOG_DEBUG, "Detail shown");
-    ZoomStale = true;
     InvalidateRect(Handle, nullptr, FALSE);
 }
 

@@ -150,17 +150,18 @@ int WinMain(HINSTANCE, HINSTANCE, LPWSTR commandLine, int) {
     cString folder = StartFolder(arguments, fromArgument);
     ApplySlideShowOptions(arguments);
 
+    // Listed once: a big folder's scan (and the settings written with it) is much of the launch.
     if (!ScanPhotos(folder.GetText())) {
         SayNoPhotos(folder.GetText());
         // The folder the user named, holding only sub-folders, is where to choose from.
         bool there = fromArgument && IsFolder(folder.GetText());
         cwCommonDialog dialog;
         folder = dialog.ChooseFolder("Select folder to view", there ? folder.GetText() : nullptr);
-    }
-    if (folder.IsEmpty()) return 1;
-    if (!ScanPhotos(folder.GetText())) {
-        MessageBoxW(nullptr, u"No photos in this folder", u"Glimmerdeck", MB_OK);
-        return 1;
+        if (folder.IsEmpty()) return 1;
+        if (!ScanPhotos(folder.GetText())) {
+            MessageBoxW(nullptr, u"No photos in this folder", u"Glimmerdeck", MB_OK);
+            return 1;
+        }
     }
 
     Resume();

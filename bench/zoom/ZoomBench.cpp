@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -44,6 +45,8 @@ double Frame(cwImage& image, Input input) {
 
 struct Frames {
     std::vector<double> pinch, pan, yardstick;
+    // How often the worst pinch frame of a round was its first.
+    int firstWorst = 0;
 };
 
 // Fingers 200 pixels apart about the screen's middle open to 1400 (seven times the scale),
@@ -53,12 +56,18 @@ void Gesture(cwImage& image, HDC screen, HDC fitted, Frames& frames) {
     image.ZoomFit();
     UpdateWindow(h);
     SendMessageW(h, WM_LBUTTONDOWN, MK_LBUTTON, Point(860, 540));
-    SendMessageW(h, WM_GESTURE, MAKEWPARAM(GID_BEGIN, 200), Point(960, 540));
+    size_t first = frames.pinch.size();
     for (int step = 1; step <= 60; step++) {
         WORD distance = WORD(200 + step * 20);
-        frames.pinch.push_back(Frame(image, [&] { SendMessageW(h, WM_GESTURE, MAKEWPARAM(GID_ZOOM, distance), Point(960, 540)); }));
+        frames.pinch.push_back(Frame(image, [&] {
+            // The second finger's arrival and its first move land in the first frame.
+            if (step == 1) SendMessageW(h, WM_GESTURE, MAKEWPARAM(GID_BEGIN, 200), Point(960, 540));
+            SendMessageW(h, WM_GESTURE, MAKEWPARAM(GID_ZOOM, distance), Point(960, 540));
+        }));
         frames.yardstick.push_back(Frame(image, [&] { BitBlt(screen, 0, 0, 1920, 1080, fitted, 0, 0, SRCCOPY); }));
     }
+    auto round = frames.pinch.begin() + static_cast<std::ptrdiff_t>(first);
+    frames.firstWorst += std::max_element(round, frames.pinch.end()) == round;
     SendMessageW(h, WM_GESTURE, MAKEWPARAM(GID_END, 1400), Point(960, 540));
     SendMessageW(h, WM_LBUTTONUP, 0, Point(860, 540));
     SendMessageW(h, WM_LBUTTONDOWN, MK_LBUTTON, Point(1800, 540));
@@ -122,8 +131,8 @@ int main(int argc, char** argv) {
     double copy = Median(frames.yardstick);
     std::printf("photo %dx%d, screen 1920x1080, %d rounds\n", width, height, rounds);
     std::printf("yardstick: full-screen copy  median %.2f ms\n", copy);
-    std::printf("pinch frame  median %.2f ms  worst %.2f ms  (%.1fx the copy)\n", Median(frames.pinch),
-                Worst(frames.pinch), Median(frames.pinch) / copy);
+    std::printf("pinch frame  median %.2f ms  worst %.2f ms  (%.1fx the copy; the first frame was the worst in %d of %d rounds)\n",
+                Median(frames.pinch), Worst(frames.pinch), Median(frames.pinch) / copy, frames.firstWorst, rounds);
     std::printf("pan frame    median %.2f ms  worst %.2f ms  (%.1fx the copy)\n", Median(frames.pan), Worst(frames.pan),
                 Median(frames.pan) / copy);
     std::printf("double tap to 1:1 with the photo's own pixels  median %.1f ms\n", Median(tap));
