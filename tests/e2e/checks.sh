@@ -2,6 +2,15 @@
 # What the shell checks share: a line per check passed or failed (the failures are
 # counted in $failures), and the colour of a screenshot's pixel. Sourced.
 failures=0
+
+# No X client of the checks may hang the run.
+xdotool() { timeout 10 xdotool "$@"; }
+xwininfo() { timeout 10 xwininfo "$@"; }
+xrandr() { timeout 10 xrandr "$@"; }
+import() { timeout 10 import "$@"; }
+convert() { timeout 10 convert "$@"; }
+compare() { timeout 10 compare "$@"; }
+wtype() { timeout 10 wtype "$@"; }
 fail() {
   echo "FAIL: $*" >&2
   failures=$((failures + 1))

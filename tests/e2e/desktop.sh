@@ -16,10 +16,6 @@ samples=$build/samples
 requires "desktop e2e" Xvfb xdotool xdpyinfo import convert
 [ -e "$bin/glimmerdeck" ] && [ -e "$samples/01-halves.jpg" ] || { echo "desktop e2e: build first" >&2; exit 1; }
 
-xdotool() { timeout 10 xdotool "$@"; }
-import() { timeout 10 import "$@"; }
-convert() { timeout 10 convert "$@"; }
-
 work_folder desktop
 . "$(dirname "$0")/checks.sh"
 start_xvfb 141 170 "$work/xvfb-a.log" || { echo "desktop e2e: no virtual X display" >&2; exit 1; }

@@ -16,10 +16,6 @@ samples=$build/samples
 requires displays Xvfb Xephyr weston openbox xdotool xrandr xwininfo import convert
 [ -x "$bin/glimmerdeck" ] && [ -e "$samples/01-halves.jpg" ] || { echo "displays: build first" >&2; exit 1; }
 
-xdotool() { timeout 10 xdotool "$@"; }
-import() { timeout 10 import "$@"; }
-xrandr() { timeout 10 xrandr "$@"; }
-
 work_folder displays
 . "$(dirname "$0")/checks.sh"
 start_xvfb 241 280 "$work/xvfb.log" || { echo "displays: no virtual X display" >&2; exit 1; }

@@ -19,9 +19,6 @@ for file in "$bin/glimmerdeck" "$bin/glimmerdeck-cursor" "$samples/01-halves.jpg
   [ -e "$file" ] || { echo "first use: $file is missing; build first" >&2; exit 1; }
 done
 
-xdotool() { timeout 10 xdotool "$@"; }
-wtype() { timeout 10 wtype "$@"; }
-
 work_folder first-use
 chmod 755 "$work"
 # run.sh keeps its settings beside the build's program: put back what was there.

@@ -19,13 +19,6 @@ for file in "$bin/glimmerdeck" "$bin/glimmerdeck-demo" "$bin/glimmerdeck-xclose"
   [ -e "$file" ] || { echo "e2e: $file is missing; build first" >&2; exit 1; }
 done
 
-# No X client of the checks may hang the run.
-xdotool() { timeout 10 xdotool "$@"; }
-xwininfo() { timeout 10 xwininfo "$@"; }
-import() { timeout 10 import "$@"; }
-convert() { timeout 10 convert "$@"; }
-compare() { timeout 10 compare "$@"; }
-
 work_folder e2e
 . "$(dirname "$0")/checks.sh"
 start_xvfb 87 140 "$work/xvfb.log" || { echo "e2e: no virtual X display" >&2; exit 1; }
