@@ -5,6 +5,8 @@
 #include "pictures/PreparedPhoto.h"
 
 #include "foundation/PhotoNames.h"
+#include "pictures/DecoderModule.h"
+#include "pictures/DibHeader.h"
 #include "pictures/Fitting.h"
 #include "pictures/JpegDecode.h"
 #include "pictures/QuarterTurn.h"
@@ -108,17 +110,66 @@ bool TakeRows(void* context, const BYTE* rows, int columns, int count) {
     return !s.Stopped() && s.scaler.Take({rows, static_cast<ptrdiff_t>(bytes), s.scaler.NextRow(), count, bytes});
 }
 
+// The decoder module's rows: fitted as they come, or kept bottom-up to be turned whole
+// (the module's picture is never larger than the target's square).
+struct ModuleStream {
+    Stream stream;
+    PixelBlock whole;
+    int width = 0;
+};
+
+bool ModuleSize(void* context, int width, int height) {
+    auto& m = *static_cast<ModuleStream*>(context);
+    PreparedPhoto& photo = *m.stream.photo;
+    photo.header = DibHeader(width, height, 24);
+    m.width = width;
+    if (Turns(photo, width, height)) {
+        m.stream.whole = true;
+        m.whole = PixelBlock(static_cast<size_t>(width) * height * 3);
+        return !m.whole.empty();
+    }
+    if (!Fit(photo, width, height)) return false;
+    const int fitWidth = photo.fitted.right - photo.fitted.left, fitHeight = photo.fitted.bottom - photo.fitted.top;
+    return m.stream.scaler.Start(width, height, fitWidth, fitHeight, photo.pixels.data(), fitWidth * 3, 3);
+}
+
+bool ModuleRow(void* context, const BYTE* pixels, int y) {
+    auto& m = *static_cast<ModuleStream*>(context);
+    if (m.stream.Stopped()) return false;
+    const size_t bytes = static_cast<size_t>(m.width) * 3;
+    if (!m.stream.whole) return TakeRows(&m.stream, pixels, m.width, 1);
+    const int height = m.stream.photo->header.bmiHeader.biHeight;
+    std::memcpy(m.whole.data() + static_cast<size_t>(height - 1 - y) * bytes, pixels, bytes);
+    return true;
+}
+
+bool PrepareFromModule(PreparedPhoto& out, const std::atomic<bool>* stop) {
+    std::vector<BYTE> bytes;
+    if (!ReadPhotoFile(out.path.c_str(), &out.stamp, bytes)) return false;
+    ModuleStream m;
+    m.stream.photo = &out;
+    m.stream.stop = stop;
+    if (!DecodeModuleRows(bytes, DecoderMaxSide(out.path.c_str(), out.width, out.height),
+                          {ModuleSize, ModuleRow, &m}) ||
+        m.stream.Stopped())
+        return false;
+    return m.stream.whole ? FitWhole(out, m.whole.data()) : m.stream.scaler.Finish();
+}
+
 }  // namespace
 
 bool PreparePhoto(const char* path, int width, int height, bool autoRotate, const std::atomic<bool>* stop,
                   PreparedPhoto& out) {
-    if (!IsJpegName(path) || width <= 0 || height <= 0) return false;
+    if (!IsPhotoName(path) || width <= 0 || height <= 0) return false;
     out = PreparedPhoto{};
     out.path = path;
     out.width = width;
     out.height = height;
     out.autoRotate = autoRotate;
     if (!StampFile(path, out.stamp)) return false;
+    FileStamp after;
+    if (!IsJpegName(path))
+        return PrepareFromModule(out, stop) && StampFile(path, after) && after == out.stamp;
 
     Stream stream;
     stream.photo = &out;
@@ -132,7 +183,6 @@ bool PreparePhoto(const char* path, int width, int height, bool autoRotate, cons
         JpegTarget whole{PlaceWhole, nullptr, &picture, true, stop, &out.stamp};
         prepared = DecodeJpegFile(path, width, height, whole) && FitWhole(out, picture.data());
     }
-    FileStamp after;
     return prepared && StampFile(path, after) && after == out.stamp;
 }
 

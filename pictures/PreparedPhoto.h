@@ -25,9 +25,10 @@ struct PreparedPhoto {
 
 // Decodes the photo at path and fits it into width x height, on the calling thread and
 // touching no handle. False for a photo this does not prepare (its load or rendering then
-// takes the usual way): other than a JPEG name, unreadable, a decoder warning, a large
+// takes the usual way): not a photo's name, unreadable, a decoder warning, a large JPEG
 // picture that is turned (as stored or for the rendering), shown unscaled, or changed
-// while it was read.
+// while it was read; every name but a JPEG's also when ReadyDecoderModule was not called
+// or failed.
 // stop is read now and then; when it turns true the work ends early with false.
 bool PreparePhoto(const char* path, int width, int height, bool autoRotate, const std::atomic<bool>* stop,
                   PreparedPhoto& out);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "pictures/cImage.h"
 
+#include "pictures/DecoderModule.h"
 #include "pictures/MemoryDC.h"
 
 #include "foundation/Convert.h"
@@ -111,12 +112,7 @@ bool cImage::Load(const char* path, int targetWidth, int targetHeight) {
 
     // Newer formats are decoded for the target, as a JPEG is: fitted into a square of
     // its longer side, so a turn to the screen still finds enough pixels.
-    int maxSide = 1000;
-    if (IsDecodedForTarget(path)) {
-        if (targetWidth <= 0) targetWidth = GetSystemMetrics(SM_CXSCREEN);
-        if (targetHeight <= 0) targetHeight = GetSystemMetrics(SM_CYSCREEN);
-        maxSide = targetWidth > targetHeight ? targetWidth : targetHeight;
-    }
+    const int maxSide = DecoderMaxSide(path, targetWidth, targetHeight);
     bool result = LoadFromMemory(data, static_cast<int>(read), maxSide);
     Source = path;  // the load from memory started afresh
     std::free(data);

@@ -3,9 +3,14 @@
 // pixels are decoded again behind the scenes while the prepared fitting is shown.
 #include "pictures/cImage.h"
 
+#include "foundation/PhotoNames.h"
+#include "pictures/DecoderModule.h"
 #include "pictures/JpegDecode.h"
 #include "pictures/PreparedPhoto.h"
 #include "platform/background.h"
+
+#include <cstring>
+#include <vector>
 
 struct cImage::Behind {
     PreparedPhoto photo;
@@ -32,8 +37,35 @@ void* PlaceInPicture(void* context, const BITMAPINFO& header, int) {
                : nullptr;
 }
 
+struct ModuleFill {
+    Fill fill;
+    const std::atomic<bool>* stop;
+};
+
+bool SameSize(void* context, int width, int height) {
+    const BITMAPINFOHEADER& want = static_cast<ModuleFill*>(context)->fill.header->bmiHeader;
+    return width == want.biWidth && height == want.biHeight;
+}
+
+// Rows of the bottom-up DIB section are padded to four bytes.
+bool PutRow(void* context, const BYTE* pixels, int y) {
+    const auto& m = *static_cast<ModuleFill*>(context);
+    if (m.stop && m.stop->load(std::memory_order_relaxed)) return false;
+    const BITMAPINFOHEADER& want = m.fill.header->bmiHeader;
+    const size_t bytes = static_cast<size_t>(want.biWidth) * 3, rowBytes = (bytes + 3) & ~size_t(3);
+    std::memcpy(static_cast<BYTE*>(m.fill.bits) + (want.biHeight - 1 - y) * rowBytes, pixels, bytes);
+    return true;
+}
+
 bool DecodeInto(const PreparedPhoto& photo, void* bits, const std::atomic<bool>* stop) {
     Fill fill{&photo.header, bits};
+    if (!IsJpegName(photo.path.c_str())) {
+        std::vector<BYTE> bytes;
+        ModuleFill m{fill, stop};
+        return ReadPhotoFile(photo.path.c_str(), &photo.stamp, bytes) &&
+               DecodeModuleRows(bytes, DecoderMaxSide(photo.path.c_str(), photo.width, photo.height),
+                                {SameSize, PutRow, &m});
+    }
     JpegTarget target{PlaceInPicture, nullptr, &fill, true, stop, &photo.stamp};
     return DecodeJpegFile(photo.path.c_str(), photo.width, photo.height, target);
 }

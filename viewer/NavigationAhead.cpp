@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "viewer/NavigationAhead.h"
 
+#include "pictures/DecoderModule.h"
 #include "platform/background.h"
 #include "platform/idle.h"
 #include "viewer/Application.h"
@@ -238,6 +239,9 @@ void PlanAhead(bool backwards) {
         TheWorker().Hold(true);
         SetIdleHandler(ReleaseHeld);
     }
+    // The worker decodes every format but JPEG through the decoder module, found here on
+    // the thread that owns the handles.
+    ReadyDecoderModule();
     std::vector<std::string> paths{backwards ? previous : next};
     if (both) paths.push_back(backwards ? next : previous);
     TheWorker().Plan(paths, width, height, MainImage.Picture.AutoRotate);

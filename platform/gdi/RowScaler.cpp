@@ -26,6 +26,8 @@ struct RowScaler::State {
     std::vector<uint32_t> line;  // one output row as x8r8g8b8, for 3-byte output
     int next = 0;                // the next source row to come
     int nextOutput = 0;
+    void (*written)(void*, int) = nullptr;
+    void* writtenContext = nullptr;
 
     // The source rows [first, first + down.count) output y reads.
     int FirstRead(int y) const { return down.first + down.start[y]; }
@@ -47,6 +49,7 @@ struct RowScaler::State {
             BYTE* target = out + nextOutput * outStride;
             if (outBytes == 4) {
                 ScaleRow(rows.data(), across, down, nextOutput, 3, middle.data(), reinterpret_cast<uint32_t*>(target));
+                if (written) written(writtenContext, nextOutput);
                 continue;
             }
             ScaleRow(rows.data(), across, down, nextOutput, 3, middle.data(), line.data());
@@ -56,6 +59,7 @@ struct RowScaler::State {
                 target[2] = static_cast<BYTE>(pixel >> 16);
                 target += 3;
             }
+            if (written) written(writtenContext, nextOutput);
         }
     }
 };
@@ -89,6 +93,12 @@ bool RowScaler::Start(int width, int height, int destWidth, int destHeight, BYTE
     } catch (const std::bad_alloc&) {
         return false;
     }
+}
+
+void RowScaler::OnRow(void (*written)(void*, int), void* context) {
+    if (!state_) return;
+    state_->written = written;
+    state_->writtenContext = context;
 }
 
 int RowScaler::NextRow() const { return state_ ? state_->next : 0; }

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 // A photo prepared on another thread loads and renders exactly as the usual load.
 #include "Fixtures.h"
+#include "pictures/DecoderModule.h"
 #include "pictures/PreparedPhoto.h"
 #include "pictures/cImage.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 
 using namespace fixtures;
@@ -28,6 +30,26 @@ Result Shown(cImage& image, int width, int height) {
     if (image.Bitmap) result.picture = ReadBitmap(image.Bitmap, result.width, result.height);
     if (rendering) result.rendering = ReadDC(rendering, width, height);
     return result;
+}
+
+// The photo prepared and loaded ahead gives the picture and rendering of the usual load.
+void ExpectAsUsual(const std::string& path, int targetWidth, int targetHeight, bool autoRotate) {
+    cImage usual;
+    usual.SetAutoRotate(autoRotate);
+    ASSERT_TRUE(usual.Load(path.c_str(), targetWidth, targetHeight));
+    const Result want = Shown(usual, targetWidth, targetHeight);
+    ASSERT_FALSE(want.picture.empty());
+
+    PreparedPhoto prepared;
+    ASSERT_TRUE(PreparePhoto(path.c_str(), targetWidth, targetHeight, autoRotate, nullptr, prepared));
+    cImage ahead;
+    ahead.SetAutoRotate(autoRotate);
+    ASSERT_TRUE(ahead.LoadPrepared(prepared));
+    const Result got = Shown(ahead, targetWidth, targetHeight);
+    EXPECT_EQ(want.width, got.width);
+    EXPECT_EQ(want.height, got.height);
+    EXPECT_TRUE(want.picture == got.picture);
+    EXPECT_TRUE(want.rendering == got.rendering);
 }
 
 TEST_F(PreparedPhotoTest, LoadAndRenderingAreThoseOfTheUsualLoad) {
@@ -55,25 +77,52 @@ TEST_F(PreparedPhotoTest, LoadAndRenderingAreThoseOfTheUsualLoad) {
         if (c.orientation != 1) jpeg = WithApp1(jpeg, ExifBlock({c.orientation}));
         const std::string path = WriteBytes(folder, std::string(c.what) + ".jpg", jpeg);
 
-        cImage usual;
-        usual.SetAutoRotate(c.autoRotate);
-        ASSERT_TRUE(usual.Load(path.c_str(), c.targetWidth, c.targetHeight));
-        const Result want = Shown(usual, c.targetWidth, c.targetHeight);
+        ExpectAsUsual(path, c.targetWidth, c.targetHeight, c.autoRotate);
+    }
+}
 
-        PreparedPhoto prepared;
-        ASSERT_TRUE(PreparePhoto(path.c_str(), c.targetWidth, c.targetHeight, c.autoRotate, nullptr, prepared));
-        cImage ahead;
-        ahead.SetAutoRotate(c.autoRotate);
-        ASSERT_TRUE(ahead.LoadPrepared(prepared));
-        const Result got = Shown(ahead, c.targetWidth, c.targetHeight);
-        EXPECT_EQ(want.width, got.width);
-        EXPECT_EQ(want.height, got.height);
-        EXPECT_TRUE(want.picture == got.picture);
-        EXPECT_TRUE(want.rendering == got.rendering);
+// Every other format comes from the decoder module, shrunk there and fitted here, or
+// turned upright there and for the screen here.
+TEST_F(PreparedPhotoTest, EveryFormatLoadsAndRendersAsTheUsualLoad) {
+    ASSERT_TRUE(ReadyDecoderModule());
+    TempFolder folder;
+    struct Case {
+        const char* name;
+        int width, height;
+        const char* command;  // makes {out} from the picture as {in}, a PPM
+        int targetWidth, targetHeight;
+        bool autoRotate;
+    } cases[] = {
+        {"large.bmp", 1600, 1200, "convert {in} BMP3:{out}", 320, 240, true},  // shrunk twice
+        {"small.gif", 90, 60, "convert {in} {out}", 240, 320, false},         // enlarged
+        {"photo.png", 500, 400, "convert {in} {out}", 240, 320, true},        // turned for the screen
+        {"stored-on-its-side.tif", 300, 200, "convert {in} -orient RightTop {out}", 320, 240, false},
+        {"threads.jxl", 1200, 800, "convert {in} {out}.png && cjxl {out}.png {out} -d 1", 320, 180, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string ppm = folder / (std::string(c.name) + ".ppm"), path = folder / c.name;
+        {
+            std::ofstream out(ppm, std::ios::binary);
+            out << "P6\n" << c.width << " " << c.height << "\n255\n";
+            for (int y = 0; y < c.height; ++y)
+                for (int x = 0; x < c.width; ++x) {
+                    const uint32_t rgb = Texture(x, y);
+                    out.put(static_cast<char>(rgb >> 16)).put(static_cast<char>(rgb >> 8)).put(static_cast<char>(rgb));
+                }
+        }
+        std::string command = c.command;
+        for (auto [key, value] : {std::pair<std::string, std::string>{"{in}", ppm}, {"{out}", path}})
+            for (size_t at = command.find(key); at != std::string::npos; at = command.find(key, at + value.size()))
+                command.replace(at, key.size(), value);
+        ASSERT_EQ(0, std::system((command + " >/dev/null 2>&1").c_str())) << command;
+
+        ExpectAsUsual(path, c.targetWidth, c.targetHeight, c.autoRotate);
     }
 }
 
 TEST_F(PreparedPhotoTest, PhotosThatTakeTheUsualWayAreNotPrepared) {
+    ASSERT_TRUE(ReadyDecoderModule());
     TempFolder folder;
     const Bytes jpeg = MakeJpeg(64, 48, Texture);
     const std::string truncated = WriteBytes(folder, "truncated.jpg", Bytes(jpeg.begin(), jpeg.begin() + jpeg.size() / 2));
@@ -83,7 +132,8 @@ TEST_F(PreparedPhotoTest, PhotosThatTakeTheUsualWayAreNotPrepared) {
         std::string path;
         int width, height;
     } cases[] = {
-        {"not a JPEG name", WriteBytes(folder, "photo.bmp", jpeg), 240, 320},
+        {"not a photo's name", WriteBytes(folder, "photo.txt", jpeg), 240, 320},
+        {"not what its name says", WriteBytes(folder, "photo.png", jpeg), 240, 320},
         {"missing", folder / "missing.jpg", 240, 320},
         {"a decoder warning", truncated, 240, 320},
         {"shown at its own size", exact, 240, 320},

@@ -5,6 +5,8 @@
 
 #include "platform/gdi.h"
 
+#include <cstddef>
+
 typedef LONG HRESULT;
 #define S_OK ((HRESULT)0)
 #define E_FAIL ((HRESULT)0x80004005)
@@ -39,4 +41,28 @@ typedef struct {
 // The module's entry: S_OK and a bitmap in *phBM, or a failure code and no bitmap.
 typedef HRESULT (*DECOMPRESSIMAGEINDIRECT)(DECOMPRESSIMAGEINFO* info);
 HRESULT DecompressImageIndirect(DECOMPRESSIMAGEINFO* info);
+
+// The same picture DecompressImageIndirect makes of the same file and sizes, into memory
+// of the caller's, touching no handle: for work on a thread other than the windows'.
+typedef struct {
+    DWORD dwSize;        // sizeof(DECODEIMAGEROWSINFO)
+    const BYTE* pbData;  // the whole file
+    DWORD cbData;
+    int iScale;          // as DECOMPRESSIMAGEINFO's
+    int iMaxWidth;
+    int iMaxHeight;
+    // Called once with the upright picture's size: the memory of its top row of B,G,R
+    // pixels, with *stride bytes from one row to the next (negative: bottom-up), or null to
+    // give up. With pfnRow set it is not written to, and any other pointer than null will do.
+    BYTE* (*pfnPlace)(void* context, int width, int height, ptrdiff_t* stride);
+    // May be null. Each row of the upright picture, in order from the top, as soon as it is
+    // finished; the memory is the module's and reused. FALSE ends the decode.
+    BOOL (*pfnRow)(void* context, const BYTE* row, int y);
+    void* context;
+} DECODEIMAGEROWSINFO;
+
+// S_OK once every row is placed or handed over; a failure code otherwise, when the rows
+// placed so far are not the picture.
+typedef HRESULT (*DECODEIMAGEROWS)(DECODEIMAGEROWSINFO* info);
+HRESULT DecodeImageRows(DECODEIMAGEROWSINFO* info);
 }

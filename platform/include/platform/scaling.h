@@ -37,6 +37,9 @@ public:
     // B,G,R, 4 for x8r8g8b8. False when a size is not positive, outBytes is neither, or the
     // tables would not fit in memory.
     bool Start(int width, int height, int destWidth, int destHeight, BYTE* out, ptrdiff_t outStride, int outBytes);
+    // Set after Start: called right after each output row is written, with its index; with an outStride of
+    // 0 every row lands in the same memory, which then holds one row at a time.
+    void OnRow(void (*written)(void* context, int y), void* context);
     // The row the next band must start with.
     int NextRow() const;
     // Takes the band's rows; rows past the picture's height are ignored. False when the band

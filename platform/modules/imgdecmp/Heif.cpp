@@ -85,7 +85,7 @@ bool DecodeHeif(const uint8_t* data, size_t size, Output& out) {
                 for (int c = 0; c < 3; ++c) row[2 - c] = OnBlack8(s[c], a);
             }
         }
-        out.Put(y);
+        if (!out.Put(y)) return false;
     }
     return true;
 }

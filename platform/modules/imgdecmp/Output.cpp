@@ -25,10 +25,6 @@ void FitSize(int width, int height, int maxWidth, int maxHeight, int& fitWidth, 
 
 }  // namespace
 
-Output::~Output() {
-    if (bitmap_) DeleteObject(bitmap_);
-}
-
 void Output::FittedSize(int width, int height, int& fitWidth, int& fitHeight) const {
     const int scale = scale_ > 0 ? scale_ : 100;
     int scaledWidth = static_cast<int>(static_cast<long long>(width) * scale / 100);
@@ -40,103 +36,111 @@ void Output::FittedSize(int width, int height, int& fitWidth, int& fitHeight) co
     if (fitWidth > width || fitHeight > height) fitWidth = width, fitHeight = height;
 }
 
-bool Output::MakeBitmap(int width, int height, uint8_t*& top, ptrdiff_t& stride) {
-    BITMAPINFO header{};
-    header.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    header.bmiHeader.biWidth = width;
-    header.bmiHeader.biHeight = height;
-    header.bmiHeader.biPlanes = 1;
-    header.bmiHeader.biBitCount = 24;
-    header.bmiHeader.biCompression = BI_RGB;
-    const size_t rowBytes = (static_cast<size_t>(width) * 3 + 3) & ~static_cast<size_t>(3);
-    header.bmiHeader.biSizeImage = static_cast<DWORD>(rowBytes * height);
-    void* bits = nullptr;
-    bitmap_ = CreateDIBSection(hdc_, &header, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (!bitmap_ || !bits) {
-        if (bitmap_) DeleteObject(bitmap_);
-        bitmap_ = nullptr;
-        return false;
-    }
-    top = static_cast<uint8_t*>(bits) + rowBytes * (height - 1);
-    stride = -static_cast<ptrdiff_t>(rowBytes);
-    return true;
-}
-
 bool Output::Start(int width, int height) {
-    if (bitmap_ || width <= 0 || height <= 0 || static_cast<long long>(width) * height > kMaxPixels) return false;
+    if (top_ || !target_.place || width <= 0 || height <= 0 || static_cast<long long>(width) * height > kMaxPixels)
+        return false;
     int fitWidth, fitHeight;
     FittedSize(width, height, fitWidth, fitHeight);
     shrinking_ = fitWidth != width || fitHeight != height;
+    const bool streaming = target_.row != nullptr;
     try {
         row_.assign(static_cast<size_t>(width) * 3, 0);
+        if (streaming) fitted_.assign(static_cast<size_t>(fitWidth) * 3, 0);
+        // Held apart as stored, top-down, and turned into place at the end.
+        if (orientation_ != 1) stored_.assign(static_cast<size_t>(fitWidth) * fitHeight * 3, 0);
     } catch (const std::bad_alloc&) {
         return false;
     }
-
+    const bool sideways = orientation_ >= 5;  // EXIF orientations 5 to 8 store the picture on its side
+    placed_ = target_.place(target_.context, sideways ? fitHeight : fitWidth, sideways ? fitWidth : fitHeight,
+                            &placedStride_);
+    if (!placed_) return false;
     fitWidth_ = fitWidth;
     fitHeight_ = fitHeight;
-    if (orientation_ == 1) {
-        if (!MakeBitmap(fitWidth, fitHeight, top_, stride_)) return false;
-    } else {
-        // Held apart as stored, top-down, and turned into the bitmap at the end.
-        try {
-            stored_.assign(static_cast<size_t>(fitWidth) * fitHeight * 3, 0);
-        } catch (const std::bad_alloc&) {
-            return false;
-        }
+    if (orientation_ != 1) {
         top_ = stored_.data();
         stride_ = static_cast<ptrdiff_t>(fitWidth) * 3;
+    } else if (streaming) {
+        top_ = fitted_.data();
+        stride_ = 0;
+    } else {
+        top_ = placed_;
+        stride_ = placedStride_;
     }
-    if (shrinking_ && !scaler_.Start(width, height, fitWidth, fitHeight, top_, stride_, 3)) {
-        if (bitmap_) DeleteObject(bitmap_);
-        bitmap_ = nullptr;
-        top_ = nullptr;
-        return false;
+    if (shrinking_) {
+        if (!scaler_.Start(width, height, fitWidth, fitHeight, top_, stride_, 3)) {
+            top_ = nullptr;
+            return false;
+        }
+        scaler_.OnRow(Scaled, this);
     }
     sourceWidth_ = width;
     sourceHeight_ = height;
     return true;
 }
 
-bool Output::MoveTo(int y) {
-    if (!top_ || y < next_ || y >= sourceHeight_) return false;
-    if (shrinking_) {
-        static const uint8_t kBlack[3] = {};
-        for (; next_ < y; ++next_)
-            if (!scaler_.TakeUniform(kBlack)) return false;
-    }
-    next_ = y;  // unscaled rows skipped stay as the memory was made: black
-    return true;
+bool Output::Finished(uint8_t* out, int y) {
+    if (orientation_ != 1) return true;  // converted and handed over once upright
+    colour_.Apply(out, static_cast<size_t>(fitWidth_));
+    if (target_.row && !target_.row(target_.context, out, y)) ok_ = false;
+    return ok_;
 }
+
+void Output::Scaled(void* context, int y) {
+    auto& output = *static_cast<Output*>(context);
+    output.Finished(output.top_ + y * output.stride_, y);
+}
+
+bool Output::BlackUntil(int end) {
+    static const uint8_t kBlack[3] = {};
+    for (; next_ < end && ok_; ++next_) {
+        if (shrinking_) {
+            if (!scaler_.TakeUniform(kBlack)) return false;
+            continue;
+        }
+        uint8_t* out = top_ + next_ * stride_;
+        std::memset(out, 0, row_.size());
+        Finished(out, next_);
+    }
+    return ok_;
+}
+
+bool Output::MoveTo(int y) { return top_ && ok_ && y >= next_ && y < sourceHeight_ && BlackUntil(y); }
 
 bool Output::Put(int y) {
     if (!MoveTo(y)) return false;
     ++next_;
-    if (shrinking_) return scaler_.Take({row_.data(), 0, y, 1, row_.size()});
-    std::memcpy(top_ + y * stride_, row_.data(), row_.size());
-    return true;
+    if (shrinking_) return scaler_.Take({row_.data(), 0, y, 1, row_.size()}) && ok_;
+    uint8_t* out = top_ + y * stride_;
+    std::memcpy(out, row_.data(), row_.size());
+    return Finished(out, y);
 }
 
 bool Output::PutUniform(int y, const uint8_t colour[3]) {
     if (!MoveTo(y)) return false;
     ++next_;
-    if (shrinking_) return scaler_.TakeUniform(colour);
+    if (shrinking_) return scaler_.TakeUniform(colour) && ok_;
     uint8_t* out = top_ + y * stride_;
-    for (int x = 0; x < sourceWidth_; ++x, out += 3) std::memcpy(out, colour, 3);
-    return true;
+    for (int x = 0; x < sourceWidth_; ++x) std::memcpy(out + x * 3, colour, 3);
+    return Finished(out, y);
 }
 
 bool Output::Orient() {
-    // EXIF orientations 5 to 8 store the picture on its side.
     const bool sideways = orientation_ >= 5;
     const int width = sideways ? fitHeight_ : fitWidth_, height = sideways ? fitWidth_ : fitHeight_;
-    uint8_t* top;
-    ptrdiff_t stride;
-    if (!MakeBitmap(width, height, top, stride)) return false;
+    std::vector<uint8_t> line;
+    if (target_.row) {
+        try {
+            line.resize(static_cast<size_t>(width) * 3);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+    }
     const uint8_t* stored = stored_.data();
     const ptrdiff_t storedRow = static_cast<ptrdiff_t>(fitWidth_) * 3;
     for (int y = 0; y < height; ++y) {
-        uint8_t* out = top + y * stride;
+        uint8_t* const row = target_.row ? line.data() : placed_ + y * placedStride_;
+        uint8_t* out = row;
         for (int x = 0; x < width; ++x, out += 3) {
             // The stored pixel that shows at (x, y) upright.
             int sx, sy;
@@ -151,25 +155,19 @@ bool Output::Orient() {
             }
             std::memcpy(out, stored + sy * storedRow + static_cast<ptrdiff_t>(sx) * 3, 3);
         }
+        colour_.Apply(row, static_cast<size_t>(width));
+        if (target_.row && !target_.row(target_.context, row, y)) return false;
     }
     stored_ = std::vector<uint8_t>();
-    top_ = top;
-    stride_ = stride;
-    fitWidth_ = width;
-    fitHeight_ = height;
     return true;
 }
 
-HBITMAP Output::Finish() {
-    if (!top_) return nullptr;
-    if (shrinking_ && !scaler_.Finish()) return nullptr;
-    if (orientation_ != 1 && !Orient()) return nullptr;
-    if (colour_.Converts())
-        for (int y = 0; y < fitHeight_; ++y) colour_.Apply(top_ + y * stride_, static_cast<size_t>(fitWidth_));
-    HBITMAP done = bitmap_;
-    bitmap_ = nullptr;
+bool Output::Finish() {
+    if (!top_ || !ok_) return false;
+    if (shrinking_ ? !scaler_.Finish() : !BlackUntil(sourceHeight_)) return false;
+    if (orientation_ != 1 && !Orient()) return false;
     top_ = nullptr;
-    return done;
+    return ok_;
 }
 
 }  // namespace imgdecmp

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The decoder's output: a bottom-up 24-bit DIB section at most the request's maximum
-// size, filled from the source's rows as the decoders produce them, so a file that
-// claims a huge picture never costs more than what is delivered.
+// The decoder's output: a picture at most the request's maximum size, upright, in sRGB,
+// made from the source's rows as the decoders produce them, so that a file that claims
+// a huge picture never costs more than what is delivered. Its rows go into memory the
+// caller places (a DIB section, or plain memory) or to the caller one at a time.
 #pragma once
 
 #include "platform/colour.h"
@@ -21,44 +22,55 @@ constexpr long long kMaxPixels = 1000LL * 1000;  // fuzzing: every run stays fas
 constexpr long long kMaxPixels = 256LL * 1000 * 1000;
 #endif
 
+// Where the finished rows go; the callbacks of DECODEIMAGEROWSINFO.
+struct Target {
+    BYTE* (*place)(void* context, int width, int height, ptrdiff_t* stride);
+    BOOL (*row)(void* context, const BYTE* row, int y);  // null: the rows stay in place
+    void* context;
+};
+
 class Output {
 public:
     // scale in percent; a maximum of 0 or less leaves that side free.
-    Output(HDC hdc, int scale, int maxWidth, int maxHeight)
-        : hdc_(hdc), scale_(scale), maxWidth_(maxWidth), maxHeight_(maxHeight) {}
-    ~Output();
+    Output(const Target& target, int scale, int maxWidth, int maxHeight)
+        : target_(target), scale_(scale), maxWidth_(maxWidth), maxHeight_(maxHeight) {}
     Output(const Output&) = delete;
     Output& operator=(const Output&) = delete;
 
     // The orientation the picture was stored in (1 to 8, as EXIF counts): the finished
-    // bitmap is upright. Set before Start.
+    // picture is upright. Set before Start.
     void SetOrientation(int orientation) { orientation_ = orientation >= 1 && orientation <= 8 ? orientation : 1; }
-    // The conversion of the delivered colours to sRGB, applied once to the finished rows.
+    // The conversion of the delivered colours to sRGB, applied once to each finished row.
     platform::ColourToSrgb& Colour() { return colour_; }
     // The size Start makes of a source of width x height, for decoders that shrink by themselves.
     void FittedSize(int width, int height, int& fitWidth, int& fitHeight) const;
-    // Makes the bitmap for a source of width x height; false when the source is too large
-    // or the memory is not there.
+    // Places the picture for a source of width x height; false when the source is too
+    // large, the memory is not there or the caller gave none.
     bool Start(int width, int height);
     // Room for one source row of B,G,R bytes, filled before each Put.
     uint8_t* Row() { return row_.data(); }
     // Delivers what Row() holds as source row y. Rows come in order from the top, each
     // once; rows skipped are black. False for a row out of order or out of the picture,
-    // or when the memory is not there.
+    // when the memory is not there, or when the caller wants no more rows.
     bool Put(int y);
     // Delivers source row y as one colour (B,G,R) throughout.
     bool PutUniform(int y, const uint8_t colour[3]);
-    // The finished bitmap, now the caller's; null when Start did not succeed.
-    HBITMAP Finish();
+    // Rows not delivered are black. True when every row of the picture is in its place or
+    // handed over.
+    bool Finish();
 
 private:
-    bool MakeBitmap(int width, int height, uint8_t*& top, ptrdiff_t& stride);
     // Makes y the next row, the rows skipped black.
     bool MoveTo(int y);
-    // Writes the rows held apart into the bitmap, turned or mirrored upright.
+    // Rows from the next up to end are black.
+    bool BlackUntil(int end);
+    // Fitted row y is written where out points: converted, and handed over when streaming.
+    bool Finished(uint8_t* out, int y);
+    static void Scaled(void* context, int y);
+    // Writes the rows held apart upright into their place.
     bool Orient();
 
-    HDC hdc_;
+    Target target_;
     int orientation_ = 1;
     platform::ColourToSrgb colour_;
     int fitWidth_ = 0, fitHeight_ = 0;
@@ -66,11 +78,14 @@ private:
     int scale_, maxWidth_, maxHeight_;
     int sourceWidth_ = 0, sourceHeight_ = 0;
     int next_ = 0;  // the next source row
-    HBITMAP bitmap_ = nullptr;
-    uint8_t* top_ = nullptr;  // the picture's top row, the last in memory
-    ptrdiff_t stride_ = 0;    // negative: bottom-up
+    uint8_t* placed_ = nullptr;  // the caller's memory: the upright picture's top row
+    ptrdiff_t placedStride_ = 0;
+    uint8_t* top_ = nullptr;  // where the fitted rows go as they are made
+    ptrdiff_t stride_ = 0;    // 0 when each row is handed over before the next
     bool shrinking_ = false;
+    bool ok_ = true;  // no row was refused
     std::vector<uint8_t> row_;
+    std::vector<uint8_t> fitted_;  // one fitted row, when rows are handed over
     RowScaler scaler_;
 };
 

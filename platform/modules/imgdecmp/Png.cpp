@@ -82,7 +82,7 @@ bool DecodePng(const uint8_t* data, size_t size, Output& out) {
             if (spng_decode_image(png.ctx, whole.data(), bytes, format, SPNG_DECODE_TRNS) != 0) return false;
             for (int y = 0; y < height; ++y) {
                 ToBgr(whole.data() + y * rowBytes, wide, width, out.Row());
-                out.Put(y);
+                if (!out.Put(y)) return false;
             }
             return true;
         }
@@ -93,7 +93,7 @@ bool DecodePng(const uint8_t* data, size_t size, Output& out) {
             const int result = spng_decode_row(png.ctx, row.data(), rowBytes);
             if (result != 0 && result != SPNG_EOI) return false;
             ToBgr(row.data(), wide, width, out.Row());
-            out.Put(y);
+            if (!out.Put(y)) return false;
             if (result == SPNG_EOI) break;
         }
     } catch (const std::bad_alloc&) {

@@ -114,7 +114,7 @@ bool DecodeTiff(const uint8_t* data, size_t size, Output& out) {
                 row[1] = static_cast<uint8_t>(TIFFGetG(in[x]));
                 row[2] = static_cast<uint8_t>(TIFFGetR(in[x]));
             }
-            out.Put(static_cast<int>(first + y));
+            ok = out.Put(static_cast<int>(first + y));
         }
     }
     TIFFRGBAImageEnd(&image);

@@ -87,14 +87,14 @@ bool DecodeWebp(const uint8_t* data, size_t size, Output& out) {
     const uint8_t black[3] = {0, 0, 0};
     for (int y = 0; y < fitHeight; ++y) {
         if (y < top || y >= top + frameHeight) {
-            out.PutUniform(y, black);
+            if (!out.PutUniform(y, black)) return false;
             continue;
         }
         uint8_t* row = out.Row();
         std::memset(row, 0, static_cast<size_t>(fitWidth) * 3);
         const uint8_t* in = pixels.data() + static_cast<size_t>(y - top) * frameWidth * 4;
         for (int x = 0; x < frameWidth; ++x, in += 4) std::memcpy(row + static_cast<size_t>(left + x) * 3, in, 3);
-        out.Put(y);
+        if (!out.Put(y)) return false;
     }
     return true;
 }
