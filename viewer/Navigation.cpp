@@ -5,6 +5,7 @@
 
 #include "foundation/PhotoNames.h"
 #include "foundation/ScanFolder.h"
+#include "platform/idle.h"
 #include "viewer/Application.h"
 #include "viewer/FolderWatch.h"
 #include "viewer/NavigationAhead.h"
@@ -36,13 +37,14 @@ void ListPhotos(const char* folder, cList& list) {
         list.TakeAll(ScanFolderForAny(folder, kPhotoGroups[group].suffixes, true, false));
 }
 
-bool ScanPhotos(const char* folder) {
+bool ScanPhotos(const char* folder, bool saveWhenShown) {
     PhotoList.Clear();
     ListPhotos(folder, PhotoList);
     ListedPhotos = PhotoList.GetCount();
     if (PhotoList.GetCount() == 0) return false;
     CurrentFolder = folder;
-    SaveSettings();
+    if (saveWhenShown) RunOnceIdle(SaveSettings);
+    else SaveSettings();
     WatchFolder();
     return true;
 }

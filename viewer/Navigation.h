@@ -16,8 +16,10 @@ void ListPhotos(const char* folder, cList& list);
 
 // Refills PhotoList from folder: a group of files per kind of photo, in the order of
 // the photo names' table, each group in the platform's (name) order. On success sets CurrentFolder and saves the settings; false, with
-// the list empty and nothing else changed, when the folder has no photo.
-bool ScanPhotos(const char* folder);
+// the list empty and nothing else changed, when the folder has no photo. At start-up
+// (saveWhenShown) the settings are saved once the first photo is on screen: the file is
+// written and flushed to the disk, which the launch need not wait for.
+bool ScanPhotos(const char* folder, bool saveWhenShown = false);
 // The position of path in PhotoList, or -1.
 int IndexOfPhoto(const char* path);
 

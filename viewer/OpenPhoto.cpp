@@ -56,9 +56,9 @@ LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
 
 }  // namespace
 
-bool FindPhoto(const char* photo) {
+bool FindPhoto(const char* photo, bool saveWhenShown) {
     cString folder(GetModuleFolder(photo));
-    if (!ScanPhotos(folder.GetText())) return false;
+    if (!ScanPhotos(folder.GetText(), saveWhenShown)) return false;
     int index = IndexOfPhoto(photo);
     if (index >= 0) {
         CurrentIndex = index;

@@ -11,8 +11,8 @@ constexpr uintptr_t kHandedPhoto = 0x50484F54;
 
 // Scans the folder of photo (an absolute path) and points CurrentIndex at the photo, as
 // if the user had chosen the folder and stepped to it: the folder is saved. False, with
-// PhotoList empty, when the folder has no photo.
-bool FindPhoto(const char* photo);
+// PhotoList empty, when the folder has no photo. saveWhenShown as for ScanPhotos.
+bool FindPhoto(const char* photo, bool saveWhenShown = false);
 
 // After a photo the user named was loaded: one line on the standard error stream saying
 // why it is not shown, when it is not (a name of no photo format, a file that cannot be

@@ -141,7 +141,7 @@ int WinMain(HINSTANCE, HINSTANCE, LPWSTR commandLine, int) {
         cString remembered;
         ReadSettings(remembered);  // for the slide show's interval
         ApplySlideShowOptions(arguments);
-        if (FindPhoto(arguments.path.GetText())) return RunMainWindow(arguments.turn, arguments.path.GetText());
+        if (FindPhoto(arguments.path.GetText(), true)) return RunMainWindow(arguments.turn, arguments.path.GetText());
         // Its folder lists no photo: a file of no photo format is named before going on.
         if (!IsPhotoName(arguments.path.GetText())) SayWhyNotShown(arguments.path.GetText());
     }
@@ -150,8 +150,8 @@ int WinMain(HINSTANCE, HINSTANCE, LPWSTR commandLine, int) {
     cString folder = StartFolder(arguments, fromArgument);
     ApplySlideShowOptions(arguments);
 
-    // Listed once: a big folder's scan (and the settings written with it) is much of the launch.
-    if (!ScanPhotos(folder.GetText())) {
+    // Listed once: a big folder's scan is much of the launch.
+    if (!ScanPhotos(folder.GetText(), true)) {
         SayNoPhotos(folder.GetText());
         // The folder the user named, holding only sub-folders, is where to choose from.
         bool there = fromArgument && IsFolder(folder.GetText());

@@ -11,6 +11,7 @@
 #include "user/Windows.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace platform::user {
 namespace {
@@ -180,9 +181,22 @@ void PostQuitMessage(int exitCode) {
 
 namespace {
 void (*IdleHandler)() = nullptr;
+std::vector<void (*)()> OnceIdle;
+
+void RunIdleWork() {
+    // Taken first: a task may ask for more, which wait for the next idle moment.
+    std::vector<void (*)()> tasks;
+    tasks.swap(OnceIdle);
+    for (void (*task)() : tasks) task();
+    if (IdleHandler) IdleHandler();
+}
 }  // namespace
 
 void SetIdleHandler(void (*handler)()) { IdleHandler = handler; }
+
+void RunOnceIdle(void (*task)()) {
+    if (task && std::find(OnceIdle.begin(), OnceIdle.end(), task) == OnceIdle.end()) OnceIdle.push_back(task);
+}
 
 BOOL GetMessageW(LPMSG message, HWND window, UINT filterMin, UINT filterMax) {
     if (!message) return -1;
@@ -203,7 +217,7 @@ BOOL GetMessageW(LPMSG message, HWND window, UINT filterMin, UINT filterMax) {
         }
         // Nothing ready: show what was drawn, then sleep until input or the next timer.
         platform::PresentScreen();
-        if (IdleHandler) IdleHandler();
+        RunIdleWork();
         Window* filter = window ? Find(window) : nullptr;
         InputEvent event;
         if (CurrentBackend().WaitEvent(event, NextTimerDue(filter))) RouteInput(event);

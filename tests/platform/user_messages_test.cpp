@@ -2,6 +2,8 @@
 // The queue and the loop: order, window filters, nested loops, quitting, destruction.
 #include "user_helpers.h"
 
+#include "platform/idle.h"
+
 using namespace user_tests;
 
 namespace {
@@ -82,6 +84,40 @@ TEST_F(Messages, PostedThenPaintParentsFirstThenTimers) {
     std::vector<std::pair<UINT, HWND>> expected = {
         {WM_USER, child}, {WM_PAINT, parent}, {WM_PAINT, child}, {WM_TIMER, parent}};
     EXPECT_EQ(order, expected);
+}
+
+// Work asked for at start-up waits until the loop has shown the first frame and has
+// nothing left to do, and runs once however often it was asked for.
+int g_presentsAtIdleTask = -1;
+int g_idleTaskRuns = 0;
+void IdleTask() {
+    g_presentsAtIdleTask = testing_hooks::PresentCount();
+    ++g_idleTaskRuns;
+}
+
+TEST_F(Messages, OnceIdleWorkRunsAfterThePresentAndOnlyOnce) {
+    HWND main = Make(WS_VISIBLE, 0, 0, 100, 100);
+    InvalidateRect(main, nullptr, TRUE);
+    PostMessageW(main, WM_USER, 0, 0);
+    g_idleTaskRuns = 0;
+    const int presents = testing_hooks::PresentCount();
+    RunOnceIdle(IdleTask);
+    RunOnceIdle(IdleTask);
+    SetTimer(main, 1, 10, nullptr);
+
+    MSG msg;
+    std::vector<UINT> taken;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        taken.push_back(msg.message);
+        EXPECT_EQ(g_idleTaskRuns, msg.message == WM_TIMER ? 1 : 0);
+        DispatchMessageW(&msg);
+        if (msg.message == WM_TIMER) break;
+    }
+    EXPECT_EQ(taken, (std::vector<UINT>{WM_USER, WM_PAINT, WM_TIMER}));
+    EXPECT_EQ(g_presentsAtIdleTask, presents + 1);
+    KillTimer(main, 1);
+    Pump();
+    EXPECT_EQ(g_idleTaskRuns, 1);
 }
 
 TEST_F(Messages, DestroyingDropsQueuedMessagesAndTimersOfTheWholeTree) {
