@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "backend/sdl/SdlPresenter.h"
 
+#include "platform/background.h"
+
 #include <SDL.h>
 
 #include <cstring>
@@ -132,26 +134,41 @@ private:
 
 // A renderer's streaming texture: only the changed rectangles are uploaded, and the
 // texture is drawn whole, since a renderer's back buffer holds nothing after a present.
+// The renderer is made on another thread; the texture with the first frame.
 class TexturePresenter final : public SdlPresenter {
 public:
-    TexturePresenter(SDL_Renderer* renderer) : renderer_(renderer) {
-        SDL_RendererInfo info;
-        name_ = "streaming texture (";
-        name_ += SDL_GetRendererInfo(renderer_, &info) == 0 && info.name ? info.name : "unknown";
-        name_ += ")";
+    // earlier: why the paths tried before this one failed.
+    TexturePresenter(SDL_Window* window, std::string earlier) : window_(window), earlier_(std::move(earlier)) {
+        making_ = StartBackground([this](const std::atomic<bool>&) { MakeRenderer(); });
+        if (!making_) MakeRenderer();  // no thread to spare: made here
     }
     ~TexturePresenter() override {
+        std::string ignored;
+        Finish(ignored);
         if (texture_) SDL_DestroyTexture(texture_);
-        SDL_DestroyRenderer(renderer_);
+        if (renderer_) SDL_DestroyRenderer(renderer_);
     }
+
+    bool Finish(std::string& whyNot) override {
+        JoinBackground(making_);
+        making_ = 0;
+        if (!renderer_)
+            whyNot = "SDL: no way to show pictures in its window: " + earlier_ + (earlier_.empty() ? "" : "; ") +
+                     "no renderer made: " + error_;
+        return renderer_ != nullptr;
+    }
+
+    bool Pending() const override { return making_ != 0; }
 
     bool Open(ScreenSurface& surface) override {
         surface.pixels = nullptr;
         surface.stride = 0;
-        return MakeTexture(surface.width, surface.height);
+        return true;
     }
 
     bool Present(const ScreenSurface& screen, const ScreenRect* rects, int count) override {
+        std::string whyNot;
+        if (!Finish(whyNot)) return false;
         if ((screen.width != width_ || screen.height != height_) && !MakeTexture(screen.width, screen.height))
             return false;
         CollectUpdates(screen, rects, count, updates_);
@@ -163,9 +180,28 @@ public:
         return true;
     }
 
-    std::string Name() const override { return name_; }
+    std::string Name() const override {
+        if (!renderer_) return "streaming texture";
+        SDL_RendererInfo info;
+        return std::string("streaming texture (") +
+               (SDL_GetRendererInfo(renderer_, &info) == 0 && info.name ? info.name : "unknown") + ")";
+    }
 
 private:
+    // On the thread that makes it: the context it made current there is let go, so that
+    // the loop's thread takes it up at its first use.
+    void MakeRenderer() {
+        SDL_Renderer* renderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+        if (!renderer) renderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer) {
+            const char* error = SDL_GetError();
+            error_ = *error ? error : "refused by its video driver";
+            return;
+        }
+        if (SDL_GL_GetCurrentContext()) SDL_GL_MakeCurrent(window_, nullptr);
+        renderer_ = renderer;
+    }
+
     // The texture starts black: a rectangle not yet uploaded shows nothing stale.
     bool MakeTexture(int width, int height) {
         if (texture_) SDL_DestroyTexture(texture_);
@@ -179,11 +215,14 @@ private:
         return true;
     }
 
-    SDL_Renderer* renderer_;
+    SDL_Window* window_;
+    std::string earlier_;
+    BackgroundWork making_ = 0;
+    SDL_Renderer* renderer_ = nullptr;  // written by the making thread until it is joined
+    std::string error_;
     SDL_Texture* texture_ = nullptr;
     int width_ = 0;
     int height_ = 0;
-    std::string name_;
     std::vector<SDL_Rect> updates_;
 };
 
@@ -213,10 +252,7 @@ std::unique_ptr<SdlPresenter> ChoosePresenter(SDL_Window* window, std::string& w
     }
     if (texture) {
         SDL_ClearError();
-        SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-        if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-        if (renderer) return std::make_unique<TexturePresenter>(renderer);
-        reason("no renderer made");
+        return std::make_unique<TexturePresenter>(window, why);
     }
     whyNot = "SDL: no way to show pictures in its window: " + why;
     if (!texture) whyNot += " (GLIMMERDECK_PRESENT=texture, or unset, draws through a renderer)";
