@@ -57,10 +57,12 @@ Bytes MakeGif(int width, int height, const std::vector<uint32_t>& palette, const
               bool interlaced, int transparentIndex = -1);
 
 // Small files that claim huge pictures: an RLE BMP of 16000 x 16000, a GIF whose screen
-// is 16000 x 16000, a JPEG of 65500 x 65500.
+// is 16000 x 16000, a JPEG of 65500 x 65500, a progressive JPEG of a megabyte that claims
+// 16000 x 16000 (its scans would keep half a gigabyte of coefficients).
 Bytes RleBmpBomb();
 Bytes GifScreenBomb();
 Bytes JpegSizeBomb();
+Bytes ProgressiveJpegBomb();
 
 // Writes bytes as the file at path; false when it could not be written whole.
 bool WriteFile(const std::string& path, const Bytes& bytes);

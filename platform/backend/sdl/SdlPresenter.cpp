@@ -169,9 +169,10 @@ public:
     bool Present(const ScreenSurface& screen, const ScreenRect* rects, int count) override {
         std::string whyNot;
         if (!Finish(whyNot)) return false;
-        if ((screen.width != width_ || screen.height != height_) && !MakeTexture(screen.width, screen.height))
-            return false;
         CollectUpdates(screen, rects, count, updates_);
+        if ((screen.width != width_ || screen.height != height_) &&
+            !MakeTexture(screen.width, screen.height, !CoversAll(screen)))
+            return false;
         if (updates_.empty()) return true;
         for (const SDL_Rect& r : updates_)
             if (SDL_UpdateTexture(texture_, &r, PixelAt(screen, r.x, r.y), screen.stride) != 0) return false;
@@ -202,14 +203,24 @@ private:
         renderer_ = renderer;
     }
 
-    // The texture starts black: a rectangle not yet uploaded shows nothing stale.
-    bool MakeTexture(int width, int height) {
+    // Whether one of the changed rectangles is the whole screen (the first frame is).
+    bool CoversAll(const ScreenSurface& screen) const {
+        for (const SDL_Rect& r : updates_)
+            if (r.x == 0 && r.y == 0 && r.w == screen.width && r.h == screen.height) return true;
+        return false;
+    }
+
+    // A texture starts black (a rectangle not yet uploaded shows nothing stale), unless
+    // the frame about to be uploaded covers it whole.
+    bool MakeTexture(int width, int height, bool blacken) {
         if (texture_) SDL_DestroyTexture(texture_);
         width_ = height_ = 0;
         texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
         if (!texture_) return false;
-        std::vector<uint32_t> black(static_cast<size_t>(width) * height, 0);
-        SDL_UpdateTexture(texture_, nullptr, black.data(), width * 4);
+        if (blacken) {
+            std::vector<uint32_t> black(static_cast<size_t>(width) * height, 0);
+            SDL_UpdateTexture(texture_, nullptr, black.data(), width * 4);
+        }
         width_ = width;
         height_ = height;
         return true;
