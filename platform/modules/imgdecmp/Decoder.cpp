@@ -7,6 +7,9 @@
 #include "platform/imgdecmp.h"
 #include "platform/windows.h"
 
+#include <SDL.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <new>
 #include <vector>
@@ -106,5 +109,9 @@ extern "C" __attribute__((visibility("default"))) HRESULT DecodeImageRows(DECODE
         return E_INVALIDARG;
     static const uint8_t kBlack[3] = {0, 0, 0};
     Output output({info->pfnPlace, info->pfnRow, info->context, true}, info->iScale, info->iMaxWidth, info->iMaxHeight);
-    return Decode(info->pbData, info->cbData, kBlack, output) && output.Finish() ? S_OK : E_FAIL;
+    const HRESULT result = Decode(info->pbData, info->cbData, kBlack, output) && output.Finish() ? S_OK : E_FAIL;
+    // SDL's reader keeps an error buffer per thread, freed only for threads SDL started:
+    // a worker of the caller's gives its own back before it ends.
+    if (gettid() != getpid()) SDL_TLSCleanup();
+    return result;
 }
