@@ -2,6 +2,7 @@
 #include "foundation/PhotoNames.h"
 
 #include <cstring>
+#include <vector>
 
 #include "platform/windows.h"
 
@@ -37,6 +38,17 @@ const PhotoGroup kPhotoGroups[] = {
     {"AVIF", kAvif, true, kAvifTypes},   {"TIFF", kTiff, true, kTiffTypes},  {"JPEG XL", kJxl, true, kJxlTypes},
 };
 const int kPhotoGroupCount = sizeof(kPhotoGroups) / sizeof(kPhotoGroups[0]);
+
+const char* const* PhotoSuffixes() {
+    static const std::vector<const char*> all = [] {
+        std::vector<const char*> endings;
+        for (int group = 0; group < kPhotoGroupCount; ++group)
+            for (const char* const* suffix = kPhotoGroups[group].suffixes; *suffix; ++suffix) endings.push_back(*suffix);
+        endings.push_back(nullptr);
+        return endings;
+    }();
+    return all.data();
+}
 
 int PhotoGroupOf(const char* path) {
     if (!path) return -1;

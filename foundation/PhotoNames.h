@@ -18,6 +18,9 @@ struct PhotoGroup {
 extern const PhotoGroup kPhotoGroups[];
 extern const int kPhotoGroupCount;
 
+// Every group's endings, in the groups' order, null-terminated: what the chooser lists.
+const char* const* PhotoSuffixes();
+
 // The index in kPhotoGroups of the group whose ending path has, or -1.
 int PhotoGroupOf(const char* path);
 // Whether path ends with a photo's ending of any group.

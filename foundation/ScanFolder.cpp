@@ -19,6 +19,8 @@ struct ScanRequest {
     const char* const* suffixes;
     bool fullPaths;
     bool recursive;
+    // Only files whose names are not hidden (start with '.'): a photo list's selection.
+    bool visibleFilesOnly;
     // Folders whose listing has started, so a link back to an ancestor (or to any folder
     // already listed) is never followed.
     std::set<Identity> visited;
@@ -101,7 +103,8 @@ void ScanOne(const char* folder, ScanRequest& request, cList& result) {
             subFolderIds.push_back(IdentityOf(data));
         } else if (!request.suffixes) {
             if (isFolder) result.AppendFrom(listed.c_str());
-        } else if (EndsWithAny(listed, request.suffixes)) {
+        } else if ((!request.visibleFilesOnly || (!isFolder && name[0] != '.')) &&
+                   EndsWithAny(listed, request.suffixes)) {
             result.AppendFrom(listed.c_str());
         }
     } while (FindNextFileA(find, &data));
@@ -120,17 +123,21 @@ void ScanOne(const char* folder, ScanRequest& request, cList& result) {
     }
 }
 
-}  // namespace
-
-cList& ScanFolderForAny(const char* folder, const char* const* suffixes, bool fullPaths, bool recursive) {
+cList& Scan(const char* folder, const char* const* suffixes, bool fullPaths, bool recursive, bool visibleFilesOnly) {
     static cList result;
     result.Clear();
-    ScanRequest request{suffixes, fullPaths, recursive, {}};
+    ScanRequest request{suffixes, fullPaths, recursive, visibleFilesOnly, {}};
     ScanOne(folder ? folder : "", request, result);
     return result;
 }
 
+}  // namespace
+
+cList& ScanFilesForAny(const char* folder, const char* const* suffixes, bool fullPaths, bool recursive) {
+    return Scan(folder, suffixes, fullPaths, recursive, true);
+}
+
 cList& ScanFolder(const char* folder, const char* suffix, bool fullPaths, bool recursive) {
     const char* const one[2] = {suffix, nullptr};
-    return ScanFolderForAny(folder, suffix ? one : nullptr, fullPaths, recursive);
+    return Scan(folder, suffix ? one : nullptr, fullPaths, recursive, false);
 }

@@ -8,6 +8,8 @@
 // full path; with recursive, sub-folders are descended into instead of listed. Without a
 // suffix only folders are listed. The list is shared and refilled by the next call.
 cList& ScanFolder(const char* folder, const char* suffix, bool fullPaths, bool recursive);
-// The same with several endings: an entry is selected when its name ends with any of the
-// null-terminated suffixes (null: folders only). The entries keep the folder's order.
-cList& ScanFolderForAny(const char* folder, const char* const* suffixes, bool fullPaths, bool recursive);
+// The files (not folders, and no hidden name starting with '.') whose names end with any
+// of the null-terminated suffixes, as a photo list wants them: a folder named like a
+// photo, a desktop's thumbnail or a copier's "._" companion is no photo. The entries keep
+// the folder's order; the list is the one ScanFolder refills.
+cList& ScanFilesForAny(const char* folder, const char* const* suffixes, bool fullPaths, bool recursive);

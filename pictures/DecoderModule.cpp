@@ -29,7 +29,8 @@ BOOL Row(void* context, const BYTE* pixels, int y) {
 }  // namespace
 
 int DecoderMaxSide(const char* path, int targetWidth, int targetHeight) {
-    if (!IsDecodedForTarget(path)) return 1000;
+    // A JPEG name that reaches the module holds another format: decoded as those are.
+    if (!IsDecodedForTarget(path) && !IsJpegName(path)) return 1000;
     if (targetWidth <= 0) targetWidth = GetSystemMetrics(SM_CXSCREEN);
     if (targetHeight <= 0) targetHeight = GetSystemMetrics(SM_CYSCREEN);
     return targetWidth > targetHeight ? targetWidth : targetHeight;

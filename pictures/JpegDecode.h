@@ -23,6 +23,9 @@ struct JpegTarget {
     const std::atomic<bool>* stop = nullptr;
     // When set, the decode fails unless the file it opened has this stamp.
     const FileStamp* expected = nullptr;
+    // Decoded at the smallest scale n/8 whose picture still covers its fitted place on the
+    // target, either way up, instead of the load's: a quick preview of a large photo.
+    bool covering = false;
 };
 
 struct jpeg_decompress_struct;

@@ -9,6 +9,7 @@
 #include "platform/imgdecmp.h"
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -31,6 +32,17 @@ DWORD ReadFromMemory(LPSTR buffer, DWORD capacity, LPARAM) {
 }
 
 const int kDecoderBufferSize = 10240;
+
+// Whether the file's first two bytes are there and are not a JPEG's start marker. An
+// empty or unreadable file is left to the JPEG decoder, which says what is wrong.
+bool HoldsAnotherFormat(const char* path) {
+    FILE* file = OpenFileForReading(path);
+    if (!file) return false;
+    unsigned char start[2] = {};
+    const bool other = std::fread(start, 1, 2, file) == 2 && !(start[0] == 0xFF && start[1] == 0xD8);
+    std::fclose(file);
+    return other;
+}
 const UINT kErrorBox = MB_OK | MB_ICONERROR | MB_TOPMOST;
 
 }  // namespace
@@ -45,6 +57,7 @@ cImage::cImage()
       RenderBitmap(nullptr),
       RenderPreviousBitmap(nullptr),
       Turned(false),
+      Coarse(false),
       Pending(nullptr) {}
 
 cImage::~cImage() {
@@ -61,6 +74,7 @@ void cImage::Release() {
     Settle();
     DeleteRendering();
     Turned = false;
+    Coarse = false;
     Source.clear();
     if (Bitmap) {
         DeleteObject(Bitmap);
@@ -90,7 +104,10 @@ bool cImage::Load(const char* path, int targetWidth, int targetHeight) {
     Release();
     Source = path;
 
-    if (IsJpegName(path)) return LoadJpeg(path, targetWidth, targetHeight);
+    // A file named as a JPEG that holds another format (a renamed download) goes to the
+    // decoder module, which tells formats apart by their first bytes.
+    const bool jpegName = IsJpegName(path);
+    if (jpegName && !HoldsAnotherFormat(path)) return LoadJpeg(path, targetWidth, targetHeight);
 
     HANDLE file = CreateFileW(NarrowToWide(path), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE || !file) return false;
@@ -116,7 +133,25 @@ bool cImage::Load(const char* path, int targetWidth, int targetHeight) {
     bool result = LoadFromMemory(data, static_cast<int>(read), maxSide);
     Source = path;  // the load from memory started afresh
     std::free(data);
+    // Bytes no decoder knows under a JPEG name: the JPEG decoder says what is wrong.
+    if (jpegName && !Bitmap) return LoadJpeg(path, targetWidth, targetHeight);
     return result;
+}
+
+bool cImage::LoadPreview(const char* path, int targetWidth, int targetHeight) {
+    if (!path || !IsJpegName(path)) return Load(path, targetWidth, targetHeight);
+    Log(LOG_TRACE, "Loading Image %s", path);
+    Release();
+    Source = path;
+    Coarse = true;
+    return LoadJpeg(path, targetWidth, targetHeight, true);
+}
+
+void cImage::Pass(const char* path) {
+    Log(LOG_TRACE, "Loading Image %s", path);
+    Release();
+    Source = path;
+    Coarse = true;
 }
 
 bool cImage::LoadFromMemory(const BYTE* data, int size, int maxSide) {

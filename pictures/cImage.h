@@ -24,6 +24,12 @@ public:
     // False when the file cannot be opened, measured or decoded as a JPEG; true
     // when the contents reached the decoder module, even if it made no picture.
     bool Load(const char* path, int targetWidth, int targetHeight);
+    // Load for a photo shown only for a moment: a JPEG is decoded at the smallest scale
+    // that still covers its fitted place, which may be coarser than Load's. Sets Coarse.
+    bool LoadPreview(const char* path, int targetWidth, int targetHeight);
+    // Tells of the photo as Load does and takes its name, but decodes nothing: the
+    // program ends before it could be seen. The picture is empty; sets Coarse.
+    void Pass(const char* path);
     // Load of a photo prepared ahead for its width and height: the same result, fields
     // and trace as Load(prepared.path, width, height). The picture's pixels are decoded
     // again on another thread until Settle, and the next Render of that size draws the
@@ -58,11 +64,13 @@ public:
     bool Turned;
     // The file the picture was loaded from; empty without a picture.
     std::string Source;
+    // The picture is a preview or was passed over: a Load would give more.
+    bool Coarse;
 
 private:
     // The quarter turn itself; false when the picture stayed as it was.
     bool Turn(bool clockwise);
-    bool LoadJpeg(const char* path, int targetWidth, int targetHeight);
+    bool LoadJpeg(const char* path, int targetWidth, int targetHeight, bool covering = false);
     // The decoder module's picture is shrunk to fit maxSide x maxSide.
     bool LoadFromMemory(const BYTE* data, int size, int maxSide);
     void DeleteRendering();

@@ -10,9 +10,13 @@
 #include "platform/colour.h"
 
 #include <algorithm>
+#include <cstdarg>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
+#include <set>
+#include <string>
 
 // The marker reader's count of bytes it passed over is in the library's internal
 // header; the record has kept that field since the 6b interface.
@@ -20,6 +24,21 @@
 #include <jpeglib.h>
 
 namespace {
+
+// What is wrong with a file is said once: the photo is loaded again on every visit. The
+// file is told by its name and stamp, so that one written in its place is a new file.
+__attribute__((format(printf, 2, 3))) void SayOnce(const std::string* file, const char* format, ...) {
+    static std::mutex mutex;
+    static std::set<std::string> told;
+    {
+        std::lock_guard lock(mutex);
+        if (file && !told.insert(*file + '\n' + format).second) return;
+    }
+    va_list arguments;
+    va_start(arguments, format);
+    std::vfprintf(stderr, format, arguments);
+    va_end(arguments);
+}
 
 // A fatal library error comes back here instead of ending the process.
 struct ErrorTrap {
@@ -39,6 +58,7 @@ const int kMaxScans = 100;
 
 struct ScanLimit {
     jpeg_progress_mgr manager{};
+    const std::string* file = nullptr;
     bool quiet = false;
     const std::atomic<bool>* stop = nullptr;
 };
@@ -49,7 +69,7 @@ void LimitScans(j_common_ptr common) {
     // Asked to stop: the decode fails quietly between two rows or passes.
     if (!MayReadOn(limit->stop, 0)) std::longjmp(reinterpret_cast<ErrorTrap*>(info->err)->jump, 1);
     if (info->input_scan_number <= kMaxScans) return;
-    if (!limit->quiet) std::fprintf(stderr, "JPEG has too many scans: stopped at scan %d\n", info->input_scan_number);
+    if (!limit->quiet) SayOnce(limit->file, "JPEG has too many scans: stopped at scan %d\n", info->input_scan_number);
     std::longjmp(reinterpret_cast<ErrorTrap*>(info->err)->jump, 1);
 }
 
@@ -59,6 +79,7 @@ void LimitScans(j_common_ptr common) {
 struct BoundedSource {
     jpeg_source_mgr manager{};
     FILE* file = nullptr;
+    const std::string* identity = nullptr;
     bool quiet = false;
     const std::atomic<bool>* stop = nullptr;
     JOCTET buffer[64 * 1024];
@@ -73,7 +94,7 @@ boolean FillBuffer(j_decompress_ptr info) {
     const uint64_t passedOver = info->marker ? info->marker->discarded_bytes : 0;
     if (!MayReadOn(source->stop, passedOver)) {
         if (!source->quiet && passedOver > kMaxBytesBetweenParts)
-            std::fprintf(stderr, "JPEG has no marker in %llu bytes\n", static_cast<unsigned long long>(passedOver));
+            SayOnce(source->identity, "JPEG has no marker in %llu bytes\n", static_cast<unsigned long long>(passedOver));
         std::longjmp(reinterpret_cast<ErrorTrap*>(info->err)->jump, 1);
     }
     size_t got = std::fread(source->buffer, 1, sizeof source->buffer, source->file);
@@ -166,6 +187,19 @@ int ScaleDenominator(int ratio) {
     return 1;
 }
 
+// The fewest eighths of the picture that still cover its fitted place on the target,
+// either way up; never more than the load's own scale would give.
+unsigned CoveringEighths(JDIMENSION width, JDIMENSION height, int targetWidth, int targetHeight) {
+    const double w = width, h = height;
+    const double asIs = std::min(targetWidth / w, targetHeight / h), turned = std::min(targetWidth / h, targetHeight / w);
+    const double needed = std::min(1.0, std::max(asIs, turned));
+    const int side = static_cast<int>(std::max(width, height)), targetSide = std::max(targetWidth, targetHeight);
+    const int most = 8 / ScaleDenominator(targetSide > 0 ? side / targetSide : 0);
+    int eighths = 1;
+    while (eighths < most && eighths < needed * 8 - 1e-9) ++eighths;
+    return static_cast<unsigned>(eighths);
+}
+
 // Padded size: the next multiple of 4 strictly above the decoded size.
 int Padded(JDIMENSION size) { return static_cast<int>(size * 0.25) * 4 + 4; }
 
@@ -203,7 +237,7 @@ namespace {
 // Reads the header and decodes into the memory target gives, upright by the
 // orientation the camera recorded; fileBytes is the file's size, -1 when unknown. A
 // fatal error leaves this function by longjmp.
-bool Decode(jpeg_decompress_struct& info, long fileBytes, int targetWidth, int targetHeight, JpegTarget& target,
+bool Decode(jpeg_decompress_struct& info, const std::string& identity, long fileBytes, int targetWidth, int targetHeight, JpegTarget& target,
             platform::ColourToSrgb& colour) {
     jpeg_save_markers(&info, kExifMarker, 0xFFFF);
     jpeg_save_markers(&info, kProfileMarker, 0xFFFF);
@@ -217,12 +251,12 @@ bool Decode(jpeg_decompress_struct& info, long fileBytes, int targetWidth, int t
     const int orientation = RecordedOrientation(info);
     if (fileBytes >= 0 &&
         static_cast<long long>(info.image_width) * info.image_height > fileBytes * kMaxPixelsPerByte) {
-        if (!target.quiet) std::fprintf(stderr, "JPEG claims %ux%u in %ld bytes\n", info.image_width, info.image_height, fileBytes);
+        if (!target.quiet) SayOnce(&identity, "JPEG claims %ux%u in %ld bytes\n", info.image_width, info.image_height, fileBytes);
         return false;
     }
     if (jpeg_has_multiple_scans(&info) && CoefficientBytes(info) > kMaxCoefficientBytes) {
         if (!target.quiet)
-            std::fprintf(stderr, "JPEG is progressive and too large: %ux%u\n", info.image_width, info.image_height);
+            SayOnce(&identity, "JPEG is progressive and too large: %ux%u\n", info.image_width, info.image_height);
         return false;
     }
 
@@ -231,6 +265,10 @@ bool Decode(jpeg_decompress_struct& info, long fileBytes, int targetWidth, int t
     int imageSide = static_cast<int>(info.image_width > info.image_height ? info.image_width : info.image_height);
     int targetSide = targetWidth > targetHeight ? targetWidth : targetHeight;
     info.scale_denom = ScaleDenominator(targetSide > 0 ? imageSide / targetSide : 0);
+    if (target.covering) {
+        info.scale_num = CoveringEighths(info.image_width, info.image_height, targetWidth, targetHeight);
+        info.scale_denom = 8;
+    }
 
     // Whatever the file holds, the picture is 24-bit B,G,R: the library converts
     // grey and colour itself; CMYK and YCCK come out as CMYK for the loop below.
@@ -240,7 +278,7 @@ bool Decode(jpeg_decompress_struct& info, long fileBytes, int targetWidth, int t
 
     const int width = Padded(info.output_width), height = Padded(info.output_height);
     if (static_cast<long long>(width) * height > kMaxPixels) {
-        if (!target.quiet) std::fprintf(stderr, "JPEG too large: %ux%u\n", info.output_width, info.output_height);
+        if (!target.quiet) SayOnce(&identity, "JPEG too large: %ux%u\n", info.output_width, info.output_height);
         return false;
     }
     // The padding is part of the picture and turns with it.
@@ -302,13 +340,17 @@ bool DecodeJpegFile(const char* path, int targetWidth, int targetHeight, JpegTar
     FILE* file = OpenFileForReading(path);  // a FIFO named .jpg must not block the loop
     if (!file) return false;
     FileStamp opened;
-    if (target.expected && !(StampOpenFile(fileno(file), opened) && opened == *target.expected)) {
+    const bool stamped = StampOpenFile(fileno(file), opened);
+    if (target.expected && !(stamped && opened == *target.expected)) {
         std::fclose(file);
         return false;
     }
+    std::string identity = path;
+    if (stamped)
+        for (const uint64_t part : {opened.device, opened.inode, opened.size, static_cast<uint64_t>(opened.changed)})
+            identity += ' ' + std::to_string(part);
 
-    long fileBytes = -1;
-    if (std::fseek(file, 0, SEEK_END) == 0) fileBytes = std::ftell(file);
+    const long fileBytes = std::fseek(file, 0, SEEK_END) == 0 ? std::ftell(file) : -1;
     std::rewind(file);
 
     jpeg_decompress_struct info;
@@ -319,10 +361,12 @@ bool DecodeJpegFile(const char* path, int targetWidth, int targetHeight, JpegTar
     ScanLimit progress;
     progress.manager.progress_monitor = LimitScans;
     progress.quiet = target.quiet;
+    progress.file = &identity;
     progress.stop = target.stop;
     BoundedSource source;
     source.file = file;
     source.quiet = target.quiet;
+    source.identity = &identity;
     source.stop = target.stop;
     bool decoded = false;
     // Outside the jump's reach, so that a fatal error still frees its transform.
@@ -332,7 +376,7 @@ bool DecodeJpegFile(const char* path, int targetWidth, int targetHeight, JpegTar
         info.mem->max_memory_to_use = kDecoderMemory;
         info.progress = &progress.manager;
         UseBoundedSource(info, source);
-        decoded = Decode(info, fileBytes, targetWidth, targetHeight, target, colour);
+        decoded = Decode(info, identity, fileBytes, targetWidth, targetHeight, target, colour);
     }
     jpeg_destroy_decompress(&info);
     std::fclose(file);
@@ -352,8 +396,9 @@ void* PlaceInDibSection(void* context, const BITMAPINFO& header, int) {
 
 }  // namespace
 
-bool cImage::LoadJpeg(const char* path, int targetWidth, int targetHeight) {
+bool cImage::LoadJpeg(const char* path, int targetWidth, int targetHeight, bool covering) {
     JpegTarget target{PlaceInDibSection, nullptr, &Bitmap, false};
+    target.covering = covering;
     bool decoded = DecodeJpegFile(path, targetWidth, targetHeight, target);
     if (!decoded && Bitmap) {
         DeleteObject(Bitmap);

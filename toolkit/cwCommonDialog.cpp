@@ -59,9 +59,9 @@ std::span<const ChooserKey> ChooserKeys() { return kChooserKeys; }
 
 cwCommonDialog::cwCommonDialog() : cwWindow("cwWindow"), Window("cwWindow") { Result[0] = '\0'; }
 
-const char* cwCommonDialog::ChooseFile(const char* title, const char* suffix) {
+const char* cwCommonDialog::ChooseFile(const char* title, const char* const* suffixes) {
     Open(title);
-    return Choose(suffix, nullptr);
+    return Choose(suffixes, nullptr);
 }
 
 const char* cwCommonDialog::ChooseFolder(const char* title, const char* startFolder) {
@@ -101,8 +101,8 @@ void cwCommonDialog::Open(const char* title) {
     // The controls are laid out by the resize that activation brings.
 }
 
-const char* cwCommonDialog::Choose(const char* suffix, const char* startFolder) {
-    Suffix = suffix;
+const char* cwCommonDialog::Choose(const char* const* suffixes, const char* startFolder) {
+    Suffixes = suffixes;
     char browse[MAX_PATH];
     // A start folder too long for the buffer is not cut into another folder's path.
     if (!startFolder || std::strlen(startFolder) >= sizeof browse) startFolder = GetPhotoStartFolder();
@@ -127,13 +127,13 @@ void cwCommonDialog::FillList() {
     for (auto* cell = ScanFolder(BrowseFolder, nullptr, false, false).Head; cell; cell = cell->Next) {
         if (!IsHidden(cell->Value)) Entries.Append(cell->Value + folderMark);
     }
-    if (Suffix) {
-        for (auto* cell = ScanFolder(BrowseFolder, Suffix, false, false).Head; cell; cell = cell->Next) {
+    if (Suffixes) {
+        for (auto* cell = ScanFolderForAny(BrowseFolder, Suffixes, false, false).Head; cell; cell = cell->Next) {
             if (!IsHidden(cell->Value)) Entries.Append(cell->Value);
         }
     }
     List.Clear();
-    if (!Suffix) List.Add(kThisFolder);
+    if (!Suffixes) List.Add(kThisFolder);
     List.Add(kGoUp);
     for (auto* cell = Entries.Head; cell; cell = cell->Next) List.Add(cell->Value.GetText());
     FolderLabel.SetText(BrowseFolder);

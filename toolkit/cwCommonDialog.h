@@ -30,18 +30,19 @@ public:
     cwCommonDialog(const cwCommonDialog&) = delete;
     cwCommonDialog& operator=(const cwCommonDialog&) = delete;
 
-    // Lets the user pick a file whose name ends with suffix (any letter case), starting in
+    // Lets the user pick a file whose name ends with one of suffixes (null-terminated, any
+    // letter case), starting in
     // the executable's folder. "" when cancelled, else the folder, a separator and the name.
-    const char* ChooseFile(const char* title, const char* suffix);
+    const char* ChooseFile(const char* title, const char* const* suffixes);
     // Lets the user pick a folder, starting in startFolder (the executable's folder when
     // null, the root when ""). "" when cancelled.
     const char* ChooseFolder(const char* title, const char* startFolder);
 
     // Creates the window and its controls with title, ready to be filled and run.
     void Open(const char* title);
-    // Browses from startFolder listing files ending with suffix (folders only when null),
+    // Browses from startFolder listing files ending with one of suffixes (folders only when null),
     // runs the modal loop and returns Result.
-    const char* Choose(const char* suffix, const char* startFolder);
+    const char* Choose(const char* const* suffixes, const char* startFolder);
     // Refills Entries and the list for BrowseFolder.
     void FillList();
 
@@ -59,8 +60,8 @@ public:
     cwLabel FolderLabel;
     cList Entries;
     char Result[MAX_PATH];
-    // The file-name ending to list; null in folder mode. Points into the caller's text.
-    const char* Suffix = nullptr;
+    // The file-name endings to list, null-terminated; null in folder mode. The caller's.
+    const char* const* Suffixes = nullptr;
     // The folder being browsed, without a trailing separator; "" is the root. A MAX_PATH
     // buffer that belongs to the running choice.
     char* BrowseFolder = nullptr;

@@ -71,6 +71,12 @@ void cwImage::Show(int effect) {
     RedrawWindow(Handle, nullptr, nullptr, RDW_INVALIDATE);
 }
 
+void cwImage::Pass(int effect) {
+    if (!IsVisible()) cwWindow::Show();
+    Log(LOG_TRACE, "Show %d", effect);
+    ZoomFit();
+}
+
 void cwImage::TakePen() { SetWindowLongW(Handle, GWL_STYLE, GetWindowLongW(Handle, GWL_STYLE) | SS_NOTIFY); }
 
 void cwImage::SetClickHandler(TapHandler handler) {

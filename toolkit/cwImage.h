@@ -41,6 +41,9 @@ public:
     // Picture's rendering, then invalidates the control for a normal paint. The effect
     // jumps to its end when the give-way handler says so.
     void Show(int effect);
+    // Tells of a photo passed over on the way to the end of the program as Show does,
+    // without drawing anything: nobody would see it.
+    void Pass(int effect);
     void SetAutoRotate(bool on) { Picture.SetAutoRotate(on); }
     // Store the handler, empty or not, and make the control take the pen (SS_NOTIFY).
     void SetClickHandler(TapHandler handler);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "viewer/Actions.h"
 
+#include "foundation/PhotoNames.h"
 #include "pictures/Transitions.h"
 #include "toolkit/cwCommonDialog.h"
 #include "viewer/Application.h"
@@ -11,7 +12,7 @@
 bool FileClick() {
     MainLog.Log(LOG_DEBUG, "FileClick");
     cwCommonDialog dialog;
-    cString chosen(dialog.ChooseFile("Select photo to view", ".JPG"));
+    cString chosen(dialog.ChooseFile("Select photo to view", PhotoSuffixes()));
     if (chosen.IsEmpty()) return true;
     // The chooser's loop deactivated and reactivated the main window, which restarted a
     // running slide show: it must stop along with the interval.

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "pictures/Transitions.h"
+#include "platform/queue.h"
 #include "viewer/Actions.h"
 #include "viewer/Application.h"
 #include "viewer/Help.h"
@@ -63,12 +64,11 @@ const Zone* ZoneAt(int x, int y) {
     return nullptr;
 }
 
-// A pen lifted on the picture that is waiting, judged against the pen-down before it.
-bool UrgentPenWaiting(cwImage* image) {
+// A pen lifted on the picture, judged against the pen-down before it (waiting too, or the
+// last one handled): a drag, or a tap on an edge that moves or ends the program.
+bool PenUrgent(cwImage* image, const MSG& up) {
     HWND handle = image->GetHandle();
-    MSG up, down;
-    if (!PeekMessageW(&up, handle, WM_LBUTTONUP, WM_LBUTTONUP, PM_NOREMOVE) || up.message != WM_LBUTTONUP)
-        return false;
+    MSG down;
     DWORD downAt = image->DownPosition;
     // The second tap of a double tap comes down as a double click.
     for (UINT kind : {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK})
@@ -80,7 +80,50 @@ bool UrgentPenWaiting(cwImage* image) {
     return zone && zone->urgent;
 }
 
+struct Look {
+    cwImage* image;
+    Waiting found;
+};
+
+// Walks the queue until something decides: keys that do nothing, pen moves and the
+// like change nothing and are passed over; the first move or end counts.
+bool LookAt(const MSG& message, void* context) {
+    Look& look = *static_cast<Look*>(context);
+    switch (message.message) {
+        case WM_KEYDOWN:
+            switch (KeyDoes(int(message.wParam))) {
+                case KeyOutcome::Nothing: return true;
+                case KeyOutcome::Move: look.found = Waiting::Move; return true;
+                case KeyOutcome::End: look.found = Waiting::End; return false;
+                case KeyOutcome::Other: return false;  // it needs the photo as it is
+            }
+            return false;
+        case WM_MOUSEWHEEL:
+            if (std::abs(GET_WHEEL_DELTA_WPARAM(message.wParam)) < WHEEL_DELTA) return true;
+            if (!(LOWORD(message.wParam) & MK_CONTROL)) look.found = Waiting::Move;
+            return false;
+        case WM_LBUTTONUP:
+            if (message.hwnd != look.image->GetHandle()) return false;
+            if (PenUrgent(look.image, message)) look.found = Waiting::Move;
+            return false;
+        case WM_KEYUP:
+        case WM_CHAR:
+        case WM_MOUSEMOVE:
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK: return true;
+        default: return false;
+    }
+}
+
 }  // namespace
+
+Waiting WhatWaits(cwImage* image) {
+    MSG message;
+    if (PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE)) return Waiting::End;
+    Look look{image, Waiting::Nothing};
+    LookThroughQueue(LookAt, &look);
+    return look.found;
+}
 
 bool WindowClick(cwWindow*, int x, int y) {
     MainLog.Log(LOG_DEBUG, "WindowClick %dx%d", x, y);
@@ -92,15 +135,10 @@ bool WindowClick(cwWindow*, int x, int y) {
 }
 
 bool ImageGiveWay(cwImage* image) {
+    if (WhatWaits(image) != Waiting::Nothing) return true;
+    // A zoom key waiting first is not held back either.
     MSG message;
-    if (PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE)) return true;
-    // Only the first key is seen; one that does nothing holds the rest back.
-    if (PeekMessageW(&message, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE) && KeyActs(int(message.wParam)))
-        return true;
-    if (PeekMessageW(&message, nullptr, WM_MOUSEWHEEL, WM_MOUSEWHEEL, PM_NOREMOVE) &&
-        std::abs(GET_WHEEL_DELTA_WPARAM(message.wParam)) >= WHEEL_DELTA)
-        return true;
-    return UrgentPenWaiting(image);
+    return PeekMessageW(&message, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE) && KeyActs(int(message.wParam));
 }
 
 std::vector<HelpLine> ZoneHelp() {

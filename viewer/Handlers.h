@@ -29,6 +29,10 @@ const double kZoomStep = 1.25;
 bool ImageDragX(cwImage* image, int delta);
 // A drag downwards shows the first photo, upwards the last one.
 bool ImageDragY(cwImage* image, int delta);
+// What the input waiting in the queue does first to the photo just shown: nothing that
+// replaces it, a move to another photo, or the end of the program before any of that.
+enum class Waiting { Nothing, Move, End };
+Waiting WhatWaits(cwImage* image);
 // True when a key, a turn of the wheel, a tap or drag that moves to another photo or
 // ends the program, or the end of the program waits: a transition then gives way.
 bool ImageGiveWay(cwImage* image);

@@ -85,6 +85,17 @@ bool KeyActs(int key) {
     return false;
 }
 
+KeyOutcome KeyDoes(int key) {
+    for (const KeyBinding& binding : kKeys) {
+        if (binding.key != key) continue;
+        if (binding.action == Quit) return KeyOutcome::End;
+        for (bool (*move)(int) : {Next, Prev, First, Last})
+            if (binding.action == move) return KeyOutcome::Move;
+        return KeyOutcome::Other;
+    }
+    return KeyOutcome::Nothing;
+}
+
 bool WindowKeyDown(cwWindow*, int key) {
     MainLog.Log(LOG_DEBUG, "WindowKeyDown %d", key);
     if (MainImage.IsZoomed())

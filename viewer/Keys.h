@@ -21,8 +21,11 @@ struct KeyBinding {
 
 // The keys in the order the help text lists them; a key not here does nothing.
 std::span<const KeyBinding> KeyBindings();
-// The key does something (moves, or ends the program).
+// The key does something (moves, zooms, or ends the program).
 bool KeyActs(int key);
+// What the key does to the photo on screen, seen fitted.
+enum class KeyOutcome { Nothing, Move, End, Other };
+KeyOutcome KeyDoes(int key);
 
 struct WheelBinding {
     int direction;  // the sign of the wheel's steps: 1 away from the user, -1 towards

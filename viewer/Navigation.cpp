@@ -8,6 +8,7 @@
 #include "platform/idle.h"
 #include "viewer/Application.h"
 #include "viewer/FolderWatch.h"
+#include "viewer/Handlers.h"
 #include "viewer/NavigationAhead.h"
 #include "viewer/Settings.h"
 
@@ -34,7 +35,7 @@ int ListedPhotos = 0;
 void ListPhotos(const char* folder, cList& list) {
     // The scan's own list is refilled by the next scan: its elements are taken, not copied.
     for (int group = 0; group < kPhotoGroupCount; ++group)
-        list.TakeAll(ScanFolderForAny(folder, kPhotoGroups[group].suffixes, true, false));
+        list.TakeAll(ScanFilesForAny(folder, kPhotoGroups[group].suffixes, true, false));
 }
 
 bool ScanPhotos(const char* folder, bool saveWhenShown) {
@@ -78,7 +79,48 @@ void LoadPhoto() {
     PlanAhead(MovedBack);
 }
 
+namespace {
+
+// On the main window, beside the slide show's timer.
+constexpr UINT_PTR kRefineTimer = 0x5246;
+
+// The viewer stayed on a photo shown only in passing: it is loaded in full. The timer
+// comes only once the input before it is handled, and a move since loaded in full.
+void Refine(HWND window, UINT, UINT_PTR id, DWORD) {
+    KillTimer(window, id);
+    if (!MainImage.Picture.Coarse || PhotoList.GetCount() == 0) return;
+    LoadCurrent();
+    InvalidateRect(MainImage.GetHandle(), nullptr, FALSE);
+    PlanAhead(MovedBack);
+}
+
+// A photo that input waiting in the queue moves on from at once: shown as a quick preview
+// without its transition, or, when the program ends first, not decoded at all. Told
+// as a photo shown is; the work ahead would only be thrown away.
+void PassOver(Waiting waiting, int effect) {
+    DropAhead();
+    const char* path = PhotoList.GetAt(CurrentIndex).GetText();
+    if (waiting == Waiting::End)
+        MainImage.Picture.Pass(path);
+    else
+        MainImage.Picture.LoadPreview(path, MainImage.GetWidth(), MainImage.GetHeight());
+    MainWindow.SetTitle(path);
+    ShownPhoto = path;
+    if (waiting == Waiting::End)
+        MainImage.Pass(effect);
+    else
+        MainImage.Show(effect);
+    SetTimer(MainWindow.GetHandle(), kRefineTimer, 0, Refine);
+}
+
+}  // namespace
+
 bool ShowPhoto(int effect) {
+    const Waiting waiting = WhatWaits(&MainImage);
+    if (waiting != Waiting::Nothing) {
+        PassOver(waiting, effect);
+        return true;
+    }
     LoadCurrent();
     MainImage.Show(effect);
     SettlePicture();

@@ -251,6 +251,8 @@ bool TakeAhead(const char* path, int width, int height, bool autoRotate, Prepare
     return AheadWanted() && TheWorker().Take(path, width, height, autoRotate, prepared);
 }
 
+void DropAhead() { TheWorker().Plan({}, 0, 0, false); }
+
 void StopAhead() { TheWorker().Stop(); }
 
 void WaitAhead() { TheWorker().Wait(); }

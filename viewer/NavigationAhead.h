@@ -14,6 +14,8 @@ void PlanAhead(bool backwards);
 // worker is on it, and drops every other one. False when there is none, or the file
 // changed since it was read.
 bool TakeAhead(const char* path, int width, int height, bool autoRotate, PreparedPhoto& prepared);
+// Drops everything asked for or prepared, the work in hand included.
+void DropAhead();
 // Ends the worker and drops everything prepared.
 void StopAhead();
 

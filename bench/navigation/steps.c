@@ -7,7 +7,8 @@
  * Burst mode (-b COUNT -p PERIOD_MS): instead of the steps, presses KEY COUNT times PERIOD ms apart
  * and prints burst_ms, from the first press to the last change before the screen stayed still for
  * QUIET ms after the last press (the last photo's final frame). With -e, Escape follows the last
- * press at once and exit_ms is the time from it until the viewer's process ended.
+ * press at once and exit_ms is the time from it until the viewer's process ended; -E names another
+ * key that ends the viewer.
  * usage: steps [-s settle_ms] [-n steps] [-q quiet_ms] [-g gap_ms] [-b count -p period_ms [-e]]
  *              -K KEYSYM -- viewer args...
  * build: gcc -O2 -o steps steps.c -lX11 -lXext -lXtst */
@@ -50,11 +51,11 @@ static long vmhwm_kb(pid_t pid) {
   fclose(f); return v;
 }
 int main(int argc, char **argv) {
-  int settle = 2500, steps = 5, quiet = 400, gap = 300, burst = 0, period = 60, escape = 0, o; const char *key = NULL;
-  while ((o = getopt(argc, argv, "s:n:q:g:K:b:p:e")) != -1) switch (o) {
+  int settle = 2500, steps = 5, quiet = 400, gap = 300, burst = 0, period = 60, escape = 0, o; const char *key = NULL, *quit = "Escape";
+  while ((o = getopt(argc, argv, "s:n:q:g:K:b:p:eE:")) != -1) switch (o) {
     case 's': settle = atoi(optarg); break; case 'n': steps = atoi(optarg); break;
     case 'q': quiet = atoi(optarg); break; case 'g': gap = atoi(optarg); break;
-    case 'b': burst = atoi(optarg); break; case 'p': period = atoi(optarg); break; case 'e': escape = 1; break;
+    case 'b': burst = atoi(optarg); break; case 'p': period = atoi(optarg); break; case 'e': escape = 1; break; case 'E': quit = optarg; break;
     case 'K': key = optarg; break; default: return 2; }
   if (optind >= argc || !key) { fprintf(stderr, "usage: see source\n"); return 2; }
   dpy = XOpenDisplay(NULL); if (!dpy) { fprintf(stderr, "no display\n"); return 1; }
@@ -90,7 +91,7 @@ int main(int argc, char **argv) {
       usleep(2000);
     }
     if (escape) {
-      KeyCode esc = XKeysymToKeycode(dpy, XStringToKeysym("Escape"));
+      KeyCode esc = XKeysymToKeycode(dpy, XStringToKeysym(quit));
       double te = now_ms(), gone = -1;
       XTestFakeKeyEvent(dpy, esc, True, 0); XTestFakeKeyEvent(dpy, esc, False, 0); XFlush(dpy);
       while (now_ms() - te < 60000) {

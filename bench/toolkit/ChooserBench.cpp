@@ -2,6 +2,7 @@
 // The chooser on a big folder: filling the list and its first paint, against the folder
 // scan alone as the yardstick; and one frame of the list's scroll animation. Runs on the
 // headless backend at 1920x1080 unless GLIMMERDECK_SCREEN says otherwise.
+#include "foundation/PhotoNames.h"
 #include "foundation/ScanFolder.h"
 #include "toolkit/cwCommonDialog.h"
 
@@ -52,7 +53,7 @@ public:
         // As the chooser's loop starts: shown, then spread over the screen by activation.
         ShowWindow(dialog.Window.GetHandle(), SW_SHOWNORMAL);
         cwCommonDialog::DialogActivate(&dialog.Window);
-        dialog.Suffix = ".JPG";
+        dialog.Suffixes = PhotoSuffixes();  // as the viewer asks
         dialog.BrowseFolder = browse_;
         UpdateWindow(dialog.Window.GetHandle());
     }

@@ -6,6 +6,7 @@
 #include "platform/background.h"
 #include "platform/idle.h"
 #include "platform/kernel.h"
+#include "platform/queue.h"
 #include "user/InstanceWindows.h"
 #include "user/Window.h"
 #include "user/Windows.h"
@@ -228,6 +229,14 @@ BOOL PeekMessageW(LPMSG message, HWND window, UINT filterMin, UINT filterMax, UI
     if (!message) return FALSE;
     int r = TakeReady(message, window, filterMin, filterMax, (removeFlags & PM_REMOVE) != 0);
     return r == 0 || r == 1;
+}
+
+void LookThroughQueue(bool (*look)(const MSG& message, void* context), void* context) {
+    PumpBackend();
+    // A copy: look may post, which would move the queue under the walk.
+    const std::deque<MSG> waiting = state().queue;
+    for (const MSG& message : waiting)
+        if (!look(message, context)) return;
 }
 
 BOOL TranslateMessage(const MSG* message) {

@@ -212,10 +212,13 @@ TEST(ScanFolder, OddEntriesAreListedByNameOrAddNothing) {
 
 }  // namespace
 
-TEST_F(ScanFolderTest, AnyOfSeveralEndingsKeepsTheFolderOrder) {
+// The photo list's selection: files only (not the folder album.jpg/), no hidden names.
+TEST_F(ScanFolderTest, AnyOfSeveralEndingsSelectsVisibleFilesInTheFolderOrder) {
     folder.Write("a.jpeg");
     folder.Write("b.JFIF");
+    folder.Write("._b.jpg");
+    folder.Write(".thumb.jpeg");
     const char* const endings[] = {".jfif", ".jpg", ".jpeg", nullptr};
-    EXPECT_EQ((std::vector<std::string>{"a.jpeg", "a.JPG", "album.jpg", "b.JFIF", "b.jpg"}),
-              Entries(ScanFolderForAny(folder.Text().c_str(), endings, false, false)));
+    EXPECT_EQ((std::vector<std::string>{"a.jpeg", "a.JPG", "b.JFIF", "b.jpg"}),
+              Entries(ScanFilesForAny(folder.Text().c_str(), endings, false, false)));
 }

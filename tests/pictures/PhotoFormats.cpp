@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -157,15 +158,16 @@ TEST_F(PhotoFormatsTest, EveryFormatAndVariantGivesThePicture) {
 
 namespace {
 
-// A PNG chunk put right after IHDR (8 bytes of signature, 25 of IHDR).
-Bytes WithChunk(Bytes png, const char type[4], const Bytes& data) {
-    Bytes chunk = {static_cast<uint8_t>(data.size() >> 24), static_cast<uint8_t>(data.size() >> 16),
-                   static_cast<uint8_t>(data.size() >> 8), static_cast<uint8_t>(data.size())};
-    chunk.insert(chunk.end(), type, type + 4);
-    chunk.insert(chunk.end(), data.begin(), data.end());
+// A PNG chunk put right after IHDR (8 bytes of signature, 25 of IHDR), or behind the
+// image data, right before IEND (the last 12 bytes).
+Bytes WithChunk(Bytes png, const char type[4], const Bytes& data, bool behindImage = false) {
+    Bytes chunk(8 + data.size());
+    for (int i = 0; i < 4; ++i) chunk[i] = static_cast<uint8_t>(data.size() >> (24 - 8 * i));  // big-endian
+    std::memcpy(chunk.data() + 4, type, 4);
+    std::copy(data.begin(), data.end(), chunk.begin() + 8);
     const uLong crc = crc32(0, chunk.data() + 4, static_cast<uInt>(chunk.size() - 4));
     for (int shift = 24; shift >= 0; shift -= 8) chunk.push_back(static_cast<uint8_t>(crc >> shift));
-    png.insert(png.begin() + 33, chunk.begin(), chunk.end());
+    png.insert(behindImage ? png.end() - 12 : png.begin() + 33, chunk.begin(), chunk.end());
     return png;
 }
 
@@ -177,12 +179,13 @@ TEST_F(PhotoFormatsTest, ARecordedOrientationTurnsThePictureUpright) {
     struct Case {
         const char* name;
         const char* command;
-        bool pngExif;  // the eXIf chunk is put in by the test
+        enum { None, BeforeImage, BehindImage } pngExif;  // the eXIf chunk is put in by the test
     } cases[] = {
-        {"right-top.tif", "convert {in} -depth 8 -orient RightTop {out}", false},
+        {"right-top.tif", "convert {in} -depth 8 -orient RightTop {out}", Case::None},
         {"right-top.webp", "cwebp -quiet -lossless {in} -o {out}.plain && webpmux -set exif EXIF {out}.plain -o {out}",
-         false},
-        {"right-top.png", "convert {in} -depth 8 {out}", true},
+         Case::None},
+        {"right-top.png", "convert {in} -depth 8 {out}", Case::BeforeImage},
+        {"right-top-behind.png", "convert {in} -depth 8 {out}", Case::BehindImage},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -190,7 +193,9 @@ TEST_F(PhotoFormatsTest, ARecordedOrientationTurnsThePictureUpright) {
         const size_t at = command.find("EXIF");
         if (at != std::string::npos) command.replace(at, 4, exifFile);
         std::string path = Make(c.name, Gradient, false, command);
-        if (c.pngExif) path = WriteBytes(folder, c.name, WithChunk(ReadAll(path), "eXIf", Bytes(exif.begin() + 6, exif.end())));
+        if (c.pngExif != Case::None)
+            path = WriteBytes(folder, c.name, WithChunk(ReadAll(path), "eXIf", Bytes(exif.begin() + 6, exif.end()),
+                                                        c.pngExif == Case::BehindImage));
         int width, height;
         const std::vector<uint32_t> pixels = Load(path, width, height);
         ASSERT_EQ(H, width);

@@ -53,6 +53,42 @@ TEST_F(LoadTest, ScaleFollowsTheRatioOfImageToTarget) {
     }
 }
 
+// A photo passed in a burst is decoded at the fewest eighths that still cover its fitted
+// place, either way up (the screen may turn it), and never finer than the load.
+TEST_F(LoadTest, APreviewDecodesAtTheSmallestScaleThatCovers) {
+    struct Case {
+        int width, height, targetWidth, targetHeight, pictureWidth, pictureHeight;
+    } cases[] = {
+        {640, 480, 240, 320, 324, 244},     // 4/8 where the load takes all
+        {1600, 1200, 240, 320, 404, 304},   // 2/8: the load's 1/4 already covers
+        {2592, 1944, 240, 320, 328, 244},   // 1/8 where the load takes 1/4
+        {100, 100, 240, 320, 104, 104},     // smaller than the target: all of it
+        {2700, 10, 300, 200, 340, 4},       // the load's 1/8 at most
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " for " << c.targetWidth << "x" << c.targetHeight);
+        const std::string path = Jpeg("a.jpg", c.width, c.height);
+        cImage preview, load;
+        ASSERT_TRUE(preview.LoadPreview(path.c_str(), c.targetWidth, c.targetHeight));
+        EXPECT_TRUE(preview.Coarse);
+        EXPECT_EQ(preview.GetWidth(), c.pictureWidth);
+        EXPECT_EQ(preview.GetHeight(), c.pictureHeight);
+        // Shown, it fills the place the load's picture fills, with the same colours.
+        ASSERT_TRUE(load.Load(path.c_str(), c.targetWidth, c.targetHeight));
+        EXPECT_FALSE(load.Coarse);
+        HDC shown = preview.Render(nullptr, c.targetWidth, c.targetHeight);
+        HDC loaded = load.Render(nullptr, c.targetWidth, c.targetHeight);
+        ASSERT_TRUE(shown && loaded);
+        const auto a = ReadDC(shown, c.targetWidth, c.targetHeight), b = ReadDC(loaded, c.targetWidth, c.targetHeight);
+        // Inside each quadrant, away from the edges the two filters see differently.
+        for (double fy : {0.3, 0.7})
+            for (double fx : {0.3, 0.7}) {
+                const size_t at = size_t(fy * c.targetHeight) * c.targetWidth + size_t(fx * c.targetWidth);
+                EXPECT_LE(ChannelDistance(a[at], b[at]), 12) << fx << "," << fy;
+            }
+    }
+}
+
 TEST_F(LoadTest, JpegFillsTheTopLeftOfABottomUpBgrDib) {
     cImage image;
     ASSERT_TRUE(image.Load(Jpeg("q.jpg", 64, 32).c_str(), 240, 320));
@@ -74,7 +110,9 @@ TEST_F(LoadTest, JpegFillsTheTopLeftOfABottomUpBgrDib) {
     EXPECT_LE(ChannelDistance(at(60, 4), 0xFFFFFF), 8);
 }
 
-TEST_F(LoadTest, TheNameAloneChoosesTheDecoder) {
+// The name chooses the decoder, except that a JPEG name over another format's bytes (a
+// renamed download) goes to the decoder that knows them.
+TEST_F(LoadTest, TheNameChoosesTheDecoderUnlessTheBytesSayOtherwise) {
     const Bytes jpeg = MakeJpeg(16, 16, [](int, int) { return 0x808080u; });
     const Bytes bmp = MakeBmp(20, 10, BmpForm{24}, {0x112233}, [](int, int) { return 0; });
     struct Case {
@@ -86,8 +124,8 @@ TEST_F(LoadTest, TheNameAloneChoosesTheDecoder) {
         {"a.jpg", &jpeg, true, 20},   {"A.JPG", &jpeg, true, 20},  {"a.Jpg", &jpeg, true, 20},
         {"a.jpeg", &jpeg, true, 20},  {"a.JPE", &jpeg, true, 20},  {"a.Jfif", &jpeg, true, 20},
         {".jpg", &jpeg, true, 20},    // the ending alone
-        {"b.jpg", &bmp, false, 0},    // not a JPEG for the JPEG path
-        {"b.jpeg", &bmp, false, 0},
+        {"b.jpg", &bmp, true, 20},    // a BMP by its bytes
+        {"b.jpeg", &bmp, true, 20},
         {"a.BMP", &bmp, true, 20},    {"a.GIF", &bmp, true, 20},   {"a.jpgx", &bmp, true, 20},
         {"jpg", &bmp, true, 20},      // shorter than ".JPG"
     };
@@ -268,6 +306,31 @@ TEST_F(LoadTest, AJpegOfTooManyScansIsStoppedAtTheLimit) {
             EXPECT_NE(message.find("stopped at scan 101\n"), std::string::npos) << message;
         }
     }
+}
+
+// A photo is loaded again on every visit: what is wrong with the file is said on the
+// first, and again only when another file takes its name.
+TEST_F(LoadTest, AFaultOfAFileIsSaidOnce) {
+    Bytes noMarker = {0xFF, 0xD8};
+    noMarker.resize(2 << 20, 0);  // past the gap allowed between two markers
+    const std::string path = WriteBytes(folder, "gap.jpg", noMarker);
+    const char* line = "JPEG has no marker in ";
+    auto count = [](const std::string& text, const std::string& what) {
+        int n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) n++;
+        return n;
+    };
+    cImage image;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(image.Load(path.c_str(), 240, 320));
+    EXPECT_FALSE(image.Load(path.c_str(), 240, 320));
+    EXPECT_EQ(count(testing::internal::GetCapturedStderr(), line), 1);
+    noMarker.push_back(0);
+    std::filesystem::remove(path);  // a new file, whatever its stamp's clock says
+    WriteBytes(folder, "gap.jpg", noMarker);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(image.Load(path.c_str(), 240, 320));
+    EXPECT_EQ(count(testing::internal::GetCapturedStderr(), line), 1);
 }
 
 // The file's size bounds the pixels its header may claim, far above what a photo,

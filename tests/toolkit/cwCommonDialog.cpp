@@ -10,9 +10,12 @@
 
 #include "TempFolder.h"
 #include "ToolkitTest.h"
+#include "foundation/PhotoNames.h"
 #include "foundation/ScanFolder.h"
 
 namespace {
+
+const char* const kJpg[] = {".JPG", nullptr};
 
 // The chooser on the 240x320 screen: a 20-pixel strip (label, then a 50-pixel button)
 // above the list, whose rows are 24 pixels high.
@@ -87,14 +90,17 @@ protected:
 };
 
 TEST_F(CommonDialog, RowsOfEachMode) {
+    TempFolder mixed;
+    for (const char* file : {"a.jpeg", "b.PNG", "c.heic", "d.jxl", "e.txt", "f.tiff"}) mixed.Write(file);
     struct Case {
-        const char* suffix;
+        const char* const* suffix;
         std::string folder;
         std::vector<std::string> rows;
     } cases[] = {
         {nullptr, temp.Text(), {"<<This Folder>>", "<<Go Up>>", "P/", "Q/"}},
-        {".JPG", temp.Text(), {"<<Go Up>>", "P/", "Q/", "a.jpg", "b.JPG"}},
+        {kJpg, temp.Text(), {"<<Go Up>>", "P/", "Q/", "a.jpg", "b.JPG"}},
         {nullptr, temp / "missing", {"<<This Folder>>", "<<Go Up>>"}},
+        {PhotoSuffixes(), mixed.Text(), {"<<Go Up>>", "a.jpeg", "b.PNG", "c.heic", "d.jxl", "f.tiff"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.folder + (c.suffix ? " files" : " folders"));
@@ -102,7 +108,7 @@ TEST_F(CommonDialog, RowsOfEachMode) {
         dialog.Open("Rows");
         char folder[MAX_PATH];
         std::snprintf(folder, sizeof folder, "%s", c.folder.c_str());
-        dialog.Suffix = c.suffix;
+        dialog.Suffixes = c.suffix;
         dialog.BrowseFolder = folder;
         dialog.FillList();
         std::vector<std::string> rows;
@@ -122,7 +128,7 @@ TEST_F(CommonDialog, WalksEndInTheChosenPathOrNothing) {
     std::string top = temp.Text(), sub = temp / "P", rows = many.Text();
     struct Walk {
         const char* name;
-        const char* suffix;  // file mode, starting in the executable's folder
+        const char* const* suffix;  // file mode, starting in the executable's folder
         const char* start;   // folder mode; null: the executable's folder
         std::string executableFolder;
         std::vector<Step> steps;
@@ -131,9 +137,9 @@ TEST_F(CommonDialog, WalksEndInTheChosenPathOrNothing) {
     } walks[] = {
         {"into P, then this folder", nullptr, top.c_str(), temp.Text(), {Row(2), Row(0)}, temp / "P", ""},
         {"no start folder: the executable's", nullptr, nullptr, temp.Text(), {Row(0)}, temp.Text(), ""},
-        {"a .JPG file in any case", ".JPG", nullptr, temp.Text(), {Row(4)}, temp / "b.JPG", ""},
+        {"a .JPG file in any case", kJpg, nullptr, temp.Text(), {Row(4)}, temp / "b.JPG", ""},
         {"cancel in folder mode", nullptr, top.c_str(), temp.Text(), {kCancel}, "", "Message:Click"},
-        {"cancel in file mode", ".JPG", nullptr, temp.Text(), {kCancel}, "", "Message:Click"},
+        {"cancel in file mode", kJpg, nullptr, temp.Text(), {kCancel}, "", "Message:Click"},
         {"a double tap enters once", nullptr, top.c_str(), temp.Text(), {DoubleRow(2), Row(0)}, temp / "P",
          "Message:DblClick"},
         {"up from a sub-folder", nullptr, sub.c_str(), temp.Text(), {Row(1), Row(0)}, temp.Text(), ""},
@@ -152,13 +158,13 @@ TEST_F(CommonDialog, WalksEndInTheChosenPathOrNothing) {
         {"the wheel toward the user scrolls down", nullptr, rows.c_str(), temp.Text(),
          {{Step::Wheel, -240, 0}, Row(0), Row(0)}, many / "d00", "Scrolling -2"},
         {"Escape cancels", nullptr, top.c_str(), temp.Text(), {Key(VK_ESCAPE)}, "", ""},
-        {"q cancels a file choice", ".JPG", nullptr, temp.Text(), {Key(VK_END), Key('Q')}, "", ""},
+        {"q cancels a file choice", kJpg, nullptr, temp.Text(), {Key(VK_END), Key('Q')}, "", ""},
         {"Down from none highlights the first row; Enter opens as a tap", nullptr, top.c_str(), temp.Text(),
          {Key(VK_DOWN), Key(VK_DOWN), Key(VK_DOWN), Key(VK_RETURN), Key(VK_RETURN), Key(VK_HOME), Key(VK_RETURN)},
          temp / "P", "Message:Click"},
         {"Up stops at the first row", nullptr, top.c_str(), temp.Text(),
          {Key(VK_DOWN), Key(VK_UP), Key(VK_UP), Key(VK_RETURN)}, temp.Text(), ""},
-        {"a file by End and Enter", ".JPG", nullptr, temp.Text(), {Key(VK_END), Key(VK_RETURN)}, temp / "b.JPG", ""},
+        {"a file by End and Enter", kJpg, nullptr, temp.Text(), {Key(VK_END), Key(VK_RETURN)}, temp / "b.JPG", ""},
         {"BackSpace goes up", nullptr, sub.c_str(), temp.Text(), {Key(VK_BACK), Key(VK_HOME), Key(VK_RETURN)},
          temp.Text(), ""},
         {"Page Down moves a screen of rows", nullptr, rows.c_str(), temp.Text(),
@@ -167,7 +173,7 @@ TEST_F(CommonDialog, WalksEndInTheChosenPathOrNothing) {
          {Key(VK_END), Key(VK_RETURN), Key(VK_HOME), Key(VK_RETURN)}, many / "d39", ""},
         {"a key of no meaning does nothing", nullptr, top.c_str(), temp.Text(), {Key('X'), Row(0)}, temp.Text(), ""},
         {"a sub-folder too long to enter", nullptr, deep.c_str(), temp.Text(), {Row(2), Row(0)}, deep, ""},
-        {"a file too long to pick", ".JPG", nullptr, deep, {Row(2), kCancel}, "", ""},
+        {"a file too long to pick", kJpg, nullptr, deep, {Row(2), kCancel}, "", ""},
     };
     for (const Walk& walk : walks) {
         SCOPED_TRACE(walk.name);
@@ -246,7 +252,7 @@ TEST_F(CommonDialog, HiddenEntriesAreNotListed) {
     std::snprintf(folder, sizeof folder, "%s", temp.Text().c_str());
     cwCommonDialog dialog;
     dialog.Open("Hidden");
-    dialog.Suffix = ".JPG";
+    dialog.Suffixes = kJpg;
     dialog.BrowseFolder = folder;
     dialog.FillList();
     std::vector<std::string> rows;

@@ -190,8 +190,8 @@ protected:
 void Move(bool (*move)(int), int effect) { move(effect); }
 
 TEST_F(Ahead, MovesThroughTheListLookTheSame) {
-    // Taken prepared: b, c, b, a, e and a after the wrap; f is a BMP, and the first
-    // photo was not asked for from e.
+    // Taken prepared: b, c, b, a, f, e, f and a after the wrap; the first photo was not
+    // asked for from e.
     ExpectInvisible({{"next", [](auto&) { Move(Next, 39); }},
                      {"next", [](auto&) { Move(Next, 39); }},
                      {"prev", [](auto&) { Move(Prev, 40); }},
@@ -201,7 +201,7 @@ TEST_F(Ahead, MovesThroughTheListLookTheSame) {
                      {"first", [](auto&) { Move(First, 42); }},
                      {"last", [](auto&) { Move(Last, 41); }},
                      {"next wraps", [](auto&) { Move(Next, 39); }}},
-                    6);
+                    8);
 }
 
 TEST_F(Ahead, FilesChangedChosenOrGoneLookTheSame) {

@@ -98,9 +98,6 @@ TEST_F(BadInput, BadFilesShowBlackWithTheirPathAndGoodPhotosStillShow) {
         fixtures::WriteBytes(temp, std::string("album/") + file.name, file.bytes);
         expected[file.name] = black;
     }
-    // A folder with a photo's name is listed like one, and shows black.
-    temp.MakeFolder("album/e-folder.jpg");
-    expected["e-folder.jpg"] = black;
     std::string unreadable = temp.Write("album/f-unreadable.jpg", std::string(jpeg.begin(), jpeg.end()));
     fs::permissions(unreadable, fs::perms::none);
     expected["f-unreadable.jpg"] = black;
@@ -108,8 +105,10 @@ TEST_F(BadInput, BadFilesShowBlackWithTheirPathAndGoodPhotosStillShow) {
     expected["g-loop.gif"] = black;
     fs::create_symlink(album + "/missing.jpg", album + "/g-dangling.jpg");
     expected["g-dangling.jpg"] = black;
-    // Not photos by their names: never listed.
+    // Not photos by their names, or no photos at all: never listed.
     temp.Write("album/notes.txt", "x");
+    temp.MakeFolder("album/e-folder.jpg");
+    temp.Write("album/._a.jpg", std::string(jpeg.begin(), jpeg.end()));
     temp.Write("album/a.jpg.part", std::string(jpeg.begin(), jpeg.end()));
 
     Start(album);

@@ -39,8 +39,8 @@ protected:
         uint64_t escape = 0, end = 0;  // virtual times
     };
 
-    // Runs the keys gap milliseconds apart, then Escape a little later.
-    Outcome Press(const std::vector<int>& keys, int gap) {
+    // Runs the keys gap milliseconds apart, then Escape a little later (wait ms).
+    Outcome Press(const std::vector<int>& keys, int gap, int wait = 60) {
         Reset();
         std::remove(SettingsPath().c_str());
         uint64_t at = Later(5000);
@@ -49,7 +49,7 @@ protected:
             at += gap;
         }
         Outcome outcome;
-        outcome.escape = at + 60;
+        outcome.escape = at + wait;
         testing_hooks::ScheduleKey(outcome.escape, VK_ESCAPE);
         EXPECT_EQ(0, Run(album));
         outcome.end = testing_hooks::VirtualTime();
@@ -89,6 +89,14 @@ TEST_F(Burst, EndsOnTheSamePhotoWithEveryStepTold) {
         EXPECT_EQ(paced.settings, burst.settings) << gap;
         EXPECT_LE(burst.end, burst.escape + 20) << gap;
     }
+    // Escape already waiting behind the keys: the photos passed on the way are told as
+    // ever, but none is drawn, so the screen still shows the first when the program ends.
+    Outcome ended = Press(keys, 0, 0);
+    EXPECT_EQ(paced.story, ended.story);
+    EXPECT_EQ(paced.title, ended.title);
+    EXPECT_EQ(paced.settings, ended.settings);
+    EXPECT_EQ(ended.escape, ended.end);
+    EXPECT_TRUE(SameColour(0xC02020, Middle())) << std::hex << Middle();
 }
 
 // A move or the end of the program cuts a transition short; other input waits for its

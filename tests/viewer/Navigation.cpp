@@ -110,7 +110,8 @@ TEST_F(Navigation, PhotosThatCannotBeDecodedShowBlackAndNavigationGoesOn) {
                                          {"d-corrupt.bmp", 0},
                                          {"e-corrupt.gif", 0}});
     temp.Write("album/b-empty.jpg");                            // no bytes at all
-    temp.MakeFolder("album/b-folder.jpg");                      // a folder with a photo's name
+    temp.MakeFolder("album/b-folder.jpg");                      // a folder with a photo's name: not listed
+    temp.Write("album/._a.jpg");                                // a copier's hidden companion: not listed
     std::string cut = temp.Write("album/c-cut.jpg", "");       // a JPEG cut short below
     {
         std::ifstream in(album + "/c.jpg", std::ios::binary);
@@ -122,7 +123,8 @@ TEST_F(Navigation, PhotosThatCannotBeDecodedShowBlackAndNavigationGoesOn) {
     ASSERT_TRUE(jpegFifo.Made() && bmpFifo.Made());
     Start(album);
     std::vector<std::string> paths = Paths();
-    ASSERT_EQ(10u, paths.size());
+    ASSERT_EQ(9u, paths.size());
+    for (const std::string& path : paths) EXPECT_EQ(path.find("b-folder"), std::string::npos);
     for (size_t step = 1; step <= paths.size(); ++step) {
         Next(39);
         size_t index = step % paths.size();

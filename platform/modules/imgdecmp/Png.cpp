@@ -41,6 +41,20 @@ void ToBgr(const uint8_t* in, bool wide, int width, uint8_t* out) {
     }
 }
 
+// The orientation of an eXIf chunk the library has not read yet: one behind the image
+// data, which is allowed, is only reached after the rows have gone. The chunks are
+// walked by their lengths, read no further than the file holds.
+int OrientationBehindImage(const uint8_t* data, size_t size) {
+    for (size_t at = 8; size - at >= 12;) {
+        const uint32_t length = static_cast<uint32_t>(data[at]) << 24 | data[at + 1] << 16 | data[at + 2] << 8 | data[at + 3];
+        if (length > size - at - 12) break;
+        if (std::memcmp(data + at + 4, "eXIf", 4) == 0) return ExifOrientation(data + at + 8, length);
+        if (std::memcmp(data + at + 4, "IEND", 4) == 0) break;
+        at += 12 + static_cast<size_t>(length);
+    }
+    return 1;
+}
+
 }  // namespace
 
 bool IsPng(const uint8_t* data, size_t size) {
@@ -65,8 +79,9 @@ bool DecodePng(const uint8_t* data, size_t size, Output& out) {
     if (rawBytes > static_cast<uint64_t>(size) * kMaxInflation) return false;
 
     spng_exif exif{};
-    if (spng_get_exif(png.ctx, &exif) == 0) out.SetOrientation(ExifOrientation(
-        reinterpret_cast<const uint8_t*>(exif.data), exif.length));
+    out.SetOrientation(spng_get_exif(png.ctx, &exif) == 0
+                           ? ExifOrientation(reinterpret_cast<const uint8_t*>(exif.data), exif.length)
+                           : OrientationBehindImage(data, size));
     spng_iccp icc{};
     if (spng_get_iccp(png.ctx, &icc) == 0) out.Colour().FromIcc(icc.profile, icc.profile_len);
 
