@@ -128,7 +128,7 @@ void cwCommonDialog::FillList() {
         if (!IsHidden(cell->Value)) Entries.Append(cell->Value + folderMark);
     }
     if (Suffixes) {
-        for (auto* cell = ScanFolderForAny(BrowseFolder, Suffixes, false, false).Head; cell; cell = cell->Next) {
+        for (auto* cell = ScanFilesForAny(BrowseFolder, Suffixes, false, false).Head; cell; cell = cell->Next) {
             if (!IsHidden(cell->Value)) Entries.Append(cell->Value);
         }
     }
