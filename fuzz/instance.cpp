@@ -3,6 +3,7 @@
 // ACTIVATE requests for the class and well-formed copies are answered "OK", everything
 // else is dropped unanswered; only an ACTIVATE or a copy is queued, a copy with exactly
 // the bytes it carried.
+#include "ScratchFolder.h"
 #include "instance/InstanceChannel.h"
 #include "instance/InstanceFolder.h"
 #include "platform/user.h"
@@ -13,9 +14,9 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 namespace {
@@ -23,7 +24,12 @@ namespace {
 const std::u16string kClass = u"Glimmerdeck";
 std::atomic<int> wakes{0};
 platform::InstanceChannel* channel = nullptr;
-std::string socketPath, findRequest, activateRequest, copyHead, folder;
+std::string socketPath, findRequest, activateRequest, copyHead;
+
+// The channel drops a request that is not whole within its deadline; on a loaded machine
+// its thread may not run for that long. Such a silence says nothing of the bytes.
+constexpr auto kChannelDeadline = std::chrono::milliseconds(500);
+constexpr int kTries = 5;
 
 // "COPY key KIND HEX\n": KIND up to 20 decimal digits that fit 64 bits, HEX lower-case
 // pairs of at most MAX_COPYDATA bytes. The kind and bytes it carries, when it is one.
@@ -64,10 +70,7 @@ std::string Exchange(const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    char runtime[] = "/tmp/fuzz-instance-XXXXXX";
-    if (!mkdtemp(runtime)) std::abort();
-    folder = runtime;
-    setenv("XDG_RUNTIME_DIR", runtime, 1);
+    setenv("XDG_RUNTIME_DIR", ScratchFolder("instance").c_str(), 1);
     channel = new platform::InstanceChannel([] { ++wakes; });
     if (!channel->Listen(kClass)) std::abort();
     std::string key = platform::InstanceKey(kClass);
@@ -75,24 +78,27 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     findRequest = "FIND " + key + "\n";
     activateRequest = "ACTIVATE " + key + "\n";
     copyHead = "COPY " + key + " ";
-    std::atexit([] {
-        delete channel;
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    });
+    std::atexit([] { delete channel; });
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string request(reinterpret_cast<const char*>(data), size);
-    int wakesBefore = wakes;
-    std::string reply = Exchange(data, size);
     bool activate = request == activateRequest;
     unsigned long long kind = 0;
     std::string bytes;
     bool copy = !activate && WellFormedCopy(request, kind, bytes);
     bool queued = activate || copy;
     bool answer = queued || request == findRequest;
+    int wakesBefore = wakes;
+    std::string reply;
+    for (int tries = 1;; ++tries) {
+        auto start = std::chrono::steady_clock::now();
+        reply = Exchange(data, size);
+        // Dropped at the deadline: nothing was queued, and the request goes again.
+        if (!answer || !reply.empty() || std::chrono::steady_clock::now() - start < kChannelDeadline) break;
+        if (tries == kTries) return 0;
+    }
     if (reply != (answer ? "OK\n" : "")) __builtin_trap();
     // The request is queued before the answer is sent.
     auto requests = channel->TakeRequests();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Any bytes as a photo named .jpg, loaded from a file for a fuzzed target size: the
 // load gives a picture or fails without one, and leaves no bitmap or DC behind.
+#include "ScratchFolder.h"
 #include "pictures/cImage.h"
 #include "platform/testing.h"
 
@@ -16,24 +17,11 @@ namespace {
 
 std::string photo;
 
-// In memory where there is a tmpfs: rewriting a file on disk each run waits for its flush.
-std::string MakeFolder() {
-    for (const char* base : {"/dev/shm", "/tmp"}) {
-        std::string pattern = std::string(base) + "/fuzz-jpeg-XXXXXX";
-        if (mkdtemp(pattern.data())) return pattern;
-    }
-    std::abort();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     setenv("GLIMMERDECK_BACKEND", "headless", 1);
-    photo = MakeFolder() + "/photo.JPG";
-    std::atexit([] {
-        unlink(photo.c_str());
-        rmdir(photo.substr(0, photo.rfind('/')).c_str());
-    });
+    photo = ScratchFolder("jpeg") + "/photo.JPG";
     return 0;
 }
 

@@ -15,6 +15,8 @@ GLIMMERDECK_PACKAGES=(
   # The format tests make their fixtures with each format's own tools.
   imagemagick webp libheif-examples libjxl-tools
   libgtest-dev libgmock-dev libbenchmark-dev
+  # A folder listing is checked on a loop-mounted ext2 whose time stamps are whole seconds.
+  e2fsprogs
 )
 # End-to-end tests on a real (virtual) X display.
 GLIMMERDECK_E2E_PACKAGES=(xvfb xdotool imagemagick x11-utils x11-xserver-utils weston xwayland wtype sway

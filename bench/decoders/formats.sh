@@ -26,6 +26,7 @@ heif-enc -q 80 source.png -o photo.heic >/dev/null
 heif-enc -A -q 70 source.png -o photo.avif >/dev/null
 convert source.ppm -compress lzw photo.tif
 cjxl source.png photo.jxl -d 1 >/dev/null 2>&1
+convert source.ppm -depth 8 -interlace PNG photo-interlaced.png
 # The same photos with a Display P3 profile, for the conversion's cost.
 "$build/bin/bench_decoders" --profile p3.icc
 convert source.ppm -depth 8 -profile p3.icc photo-p3.png
@@ -67,6 +68,14 @@ for file in photo.png photo.webp photo.heic photo.avif photo.tif photo.jxl; do
   awk -v f="$file" -v o="$o" -v t="$t" -v n="$name" 'BEGIN { printf "%-11s %9.1f %9.1f %7.3f  %s\n", f, o, t, o / t, n }'
 done
 rm -f /dev/shm/glimmerdeck-bench.ppm /dev/shm/glimmerdeck-bench.y4m
+
+# Memory: the growth of one load's peak (its own process) against the picture it makes.
+printf '\n%-20s %9s %9s %7s\n' file peak_kB out_kB ratio
+for file in photo.png photo-interlaced.png photo.webp photo.heic photo.avif photo.tif photo.jxl; do
+  read -r _ peak size < <("$build/bin/bench_decoders" --load "$work/$file" 1920 1080)
+  awk -v f="$file" -v p="$peak" -v s="$size" 'BEGIN { split(s, d, "x"); o = d[1] * d[2] * 3 / 1024;
+    printf "%-20s %9d %9d %7.2f\n", f, p, o, p / o }'
+done
 
 printf '\n%-15s %9s %9s %7s\n' file plain_ms p3_ms extra
 for pair in "photo.png photo-p3.png" "photo-plain.jpg photo-p3.jpg"; do

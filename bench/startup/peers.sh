@@ -69,6 +69,8 @@ for row in "${launches[@]}"; do
 done
 
 # Wayland: weston's kiosk shell nested in the X screen; the X11 figures come from openbox.
+# Debian's imv installs its Wayland program as imv-wayland (imv itself is a chooser script).
+imv_wayland=$(command -v imv-wayland || command -v imv || true)
 wayland_round() {
   local socket=glimmerdeck-peers-$$ weston_pid
   kill "$wm_pid" 2>/dev/null || true
@@ -78,11 +80,11 @@ wayland_round() {
   for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/$socket" ] && break; sleep 0.05; done
   sleep 0.5
   local app=(env -u DISPLAY WAYLAND_DISPLAY="$socket" "$program" "$work/12mp")
-  local imv=(env -u DISPLAY WAYLAND_DISPLAY="$socket" imv -f "$work/12mp/1.jpg")
+  local imv=(env -u DISPLAY WAYLAND_DISPLAY="$socket" "$imv_wayland" -f "$work/12mp/1.jpg")
   [ -f "$work/wl-app.ref" ] || { fresh; ttfi -s 4000 -c "$work/wl-app.ref" -- "${app[@]}" >/dev/null || true; }
   fresh
   ttfi -m "$work/wl-app.ref" -- "${app[@]}" | field t_match_ms >>"$work/wl.glimmerdeck" || true
-  if command -v imv >/dev/null; then
+  if [ -n "$imv_wayland" ]; then
     [ -f "$work/wl-imv.ref" ] || { ttfi -s 4000 -c "$work/wl-imv.ref" -- "${imv[@]}" >/dev/null || true; }
     ttfi -m "$work/wl-imv.ref" -- "${imv[@]}" | field t_match_ms >>"$work/wl.imv" || true
   fi

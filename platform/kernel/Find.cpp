@@ -75,8 +75,10 @@ long MillisecondsSince(const timespec& then) {
 
 // File systems whose time stamps tick in seconds (FAT's two, exFAT, ISO 9660, HFS,
 // UDF, and FUSE ones that may be any of them): a change within a tick leaves the
-// folder's stamps as they were, so their listings are never reused.
-bool CoarseTimes(int descriptor) {
+// folder's stamps as they were, so their listings are never reused. Some say so only by
+// their stamps: ext2 and ext3 with small inodes share ext4's type.
+bool CoarseTimes(int descriptor, const struct stat& folder) {
+    if (folder.st_mtim.tv_nsec == 0 && folder.st_ctim.tv_nsec == 0) return true;
     struct statfs system;
     if (fstatfs(descriptor, &system) != 0) return true;
     switch (static_cast<uint32_t>(system.f_type)) {
@@ -155,7 +157,7 @@ std::shared_ptr<const Listing> ReadListing(int descriptor, const struct stat& fo
     // A change made after the folder was looked at gets a time stamp at or after readAt;
     // one made within readAt's own tick could leave the stamp as it was, so such a
     // folder is read again next time.
-    listing->settled = Before(folder.st_mtim, readAt) && Before(folder.st_ctim, readAt) && !CoarseTimes(descriptor);
+    listing->settled = Before(folder.st_mtim, readAt) && Before(folder.st_ctim, readAt) && !CoarseTimes(descriptor, folder);
     clock_gettime(CLOCK_MONOTONIC, &listing->readAt);
     return listing;
 }

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
-// Change notification through inotify. One thread, alive while a watch is open, waits on
-// the inotify descriptor, turns its events into change records and wakes the loop, which
-// posts each watch's message; nothing wakes while the folders rest.
+// Change notification through inotify. One piece of background work, alive while a watch
+// is open, waits on the inotify descriptor, turns its events into change records and wakes
+// the loop, which posts each watch's message; nothing wakes while the folders rest. When
+// the platform stops all background work (the loop ends, the screen's memory is replaced)
+// events wait in the kernel and the loop starts the reader again on its next look.
 #include "kernel/FolderWatch.h"
 
 #include <fcntl.h>
@@ -17,11 +19,11 @@
 #include <map>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "kernel/Handles.h"
 #include "kernel/Paths.h"
+#include "platform/background.h"
 #include "platform/kernel.h"
 
 namespace {
@@ -138,6 +140,7 @@ public:
     }
 
     void PostWaiting(void (*post)(HWND, UINT, HANDLE)) {
+        if (inotify_.load() >= 0 && !BackgroundRunning(reader_)) Resume();
         if (!waiting_.exchange(false)) return;
         struct Post {
             HWND window;
@@ -196,27 +199,38 @@ private:
             inotify_ = -1;
             return false;
         }
-        thread_ = std::thread([this] { Run(); });
+        Resume();
         return true;
+    }
+
+    // Starts the reader; without a thread the events wait in the kernel for the next try.
+    void Resume() {
+        char drained[16];
+        while (read(stop_[0], drained, sizeof drained) > 0) {
+        }
+        reader_ = StartBackground([this](const std::atomic<bool>& stop) { Run(stop); },
+                                  [this] {
+                                      // The pipe is empty and large: the byte always fits.
+                                      [[maybe_unused]] ssize_t written = write(stop_[1], "x", 1);
+                                  });
     }
 
     void Stop() {
         if (inotify_ < 0) return;
-        // The pipe is empty and large: the byte always fits.
-        [[maybe_unused]] ssize_t written = write(stop_[1], "x", 1);
-        if (thread_.joinable()) thread_.join();
+        StopBackground(reader_);
+        reader_ = 0;
         close(stop_[0]);
         close(stop_[1]);
         close(inotify_);
         inotify_ = -1;
     }
 
-    void Run() {
+    void Run(const std::atomic<bool>& stop) {
         alignas(inotify_event) char buffer[64 * 1024];
-        for (;;) {
+        while (!stop) {
             pollfd fds[2] = {{inotify_, POLLIN, 0}, {stop_[0], POLLIN, 0}};
             if (poll(fds, 2, -1) < 0 && errno != EINTR) return;
-            if (fds[1].revents) return;
+            if (fds[1].revents) continue;
             ssize_t got = read(inotify_, buffer, sizeof buffer);
             if (got <= 0) continue;
             bool woke = false;
@@ -260,9 +274,9 @@ private:
     std::mutex mutex_;
     std::map<Watch*, std::string> watches_;  // each watch and its folder
     std::map<Watch*, HANDLE> handles_;
-    int inotify_ = -1;
+    std::atomic<int> inotify_{-1};
     int stop_[2] = {-1, -1};
-    std::thread thread_;
+    BackgroundWork reader_ = 0;
     std::atomic<bool> waiting_{false};
 
 public:

@@ -29,26 +29,12 @@ struct Bomb {
 // Its start marker, then nothing but a hole: read to its end it took half a minute.
 Bytes StartMarkerOnly() { return {0xFF, 0xD8}; }
 
-// A progressive file of a megabyte that claims 16000 x 16000: its scans keep the
-// coefficients of the whole picture, half a gigabyte of them.
-Bytes ProgressiveGiant() {
-    Bytes jpeg = WithFrameSize(MakeJpeg(16, 16, [](int, int) { return 0x808080u; }, JpegKind::Grey, 75, true), 16000,
-                               16000);
-    // Comment segments make the file as large as such a claim needs to be believed.
-    const Bytes comment = {0xFF, 0xFE, 0xFF, 0xFF};
-    for (int i = 0; i < 16; i++) {
-        jpeg.insert(jpeg.begin() + 2, 0xFFFF - 2, 0);
-        jpeg.insert(jpeg.begin() + 2, comment.begin(), comment.end());
-    }
-    return jpeg;
-}
-
 const Bomb kBombs[] = {
     {"rle.bmp", RleBmpBomb, 0},  // its runs could not cover the size it claims
     {"screen.gif", GifScreenBomb, 1000},
     {"huge.jpg", JpegSizeBomb, 0},
     {"hole.jpg", StartMarkerOnly, 0, 8ull << 30},
-    {"progressive.jpg", ProgressiveGiant, 0},
+    {"progressive.jpg", ProgressiveJpegBomb, 0},
 };
 
 const long kBoundKb = 64 * 1024;

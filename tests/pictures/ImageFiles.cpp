@@ -148,6 +148,18 @@ Bytes GifScreenBomb() {
 
 Bytes JpegSizeBomb() { return WithFrameSize(MakeJpeg(16, 16, [](int, int) { return 0x808080u; }), 65500, 65500); }
 
+Bytes ProgressiveJpegBomb() {
+    Bytes jpeg = WithFrameSize(MakeJpeg(16, 16, [](int, int) { return 0x808080u; }, JpegKind::Grey, 75, true), 16000,
+                               16000);
+    // Comment segments make the file as large as such a claim needs to be believed.
+    const Bytes comment = {0xFF, 0xFE, 0xFF, 0xFF};
+    for (int i = 0; i < 16; i++) {
+        jpeg.insert(jpeg.begin() + 2, 0xFFFF - 2, 0);
+        jpeg.insert(jpeg.begin() + 2, comment.begin(), comment.end());
+    }
+    return jpeg;
+}
+
 Bytes ExifBlock(const ExifForm& form) {
     Bytes b = {'E', 'x', 'i', 'f', 0, 0};
     auto put = [&](uint32_t value, int size) {

@@ -55,10 +55,12 @@ Bytes MakeGif(int width, int height, const std::vector<uint32_t>& palette, const
               bool interlaced, int transparentIndex = -1);
 
 // Small files that claim huge pictures: an RLE BMP of 16000 x 16000, a GIF whose screen
-// is 16000 x 16000, a JPEG of 65500 x 65500.
+// is 16000 x 16000, a JPEG of 65500 x 65500, a progressive JPEG of a megabyte that claims
+// 16000 x 16000 (its scans would keep half a gigabyte of coefficients).
 Bytes RleBmpBomb();
 Bytes GifScreenBomb();
 Bytes JpegSizeBomb();
+Bytes ProgressiveJpegBomb();
 
 void Put16(Bytes& bytes, size_t at, uint32_t value);
 void Put32(Bytes& bytes, size_t at, uint32_t value);

@@ -123,6 +123,7 @@ TEST_F(PhotoFormatsTest, EveryFormatAndVariantGivesThePicture) {
         {"grey.png", Grey, false, "convert {in} -depth 8 -type Grayscale {out}", 1},
         {"palette.png", Blocks, false, "convert {in} -depth 8 -type Palette PNG8:{out}", 1},
         {"interlaced.png", Gradient, false, "convert {in} -depth 8 -interlace PNG {out}", 1},
+        {"interlaced-alpha-16.png", WithAlpha, true, "convert {in} -depth 16 -interlace PNG {out}", 1},
         {"lossless.webp", Gradient, false, "cwebp -quiet -lossless {in} -o {out}", 1},
         {"lossy.webp", Gradient, false, "cwebp -quiet -q 100 -sharp_yuv {in} -o {out}", 32},
         {"alpha.webp", WithAlpha, true, "cwebp -quiet -lossless -exact {in} -o {out}", 2},

@@ -9,6 +9,7 @@
 #include "SpecialFiles.h"
 #include "TempFolder.h"
 #include "WideText.h"
+#include "kernel/RegularFile.h"
 #include "platform/testing.h"
 #include "platform/windows.h"
 
@@ -140,6 +141,46 @@ TEST(Files, OnlyRegularFilesOpen) {
     SetLastError(0);
     EXPECT_EQ(nullptr, OpenFileForReading((folder / "missing.jpg").c_str()));
     EXPECT_EQ(static_cast<DWORD>(ERROR_FILE_NOT_FOUND), GetLastError());
+}
+
+// A small text the program reads (user-dirs.dirs) is read whole, or not at all when it is
+// larger than asked or not a file: a FIFO, /dev/zero or a grown log in its place neither
+// hold the start nor fill the memory.
+TEST(Files, SmallFilesReadWholeOrNotAtAll) {
+    TempFolder folder;
+    GuardedFifo fifo(folder / "fifo");
+    ASSERT_TRUE(fifo.Made());
+    std::filesystem::create_symlink("/dev/zero", folder / "zero");
+    std::filesystem::create_symlink("text", folder / "link");
+    const std::string text(10000, 'x');
+    folder.Write("text", text);
+    folder.Write("empty");
+    struct Case {
+        const char* name;
+        std::string path;
+        size_t maxBytes;
+        bool read;
+        DWORD error;  // when not read, 0 for a text that is too long
+    } cases[] = {
+        {"text", folder / "text", 10000, true, 0},
+        {"text through a link", folder / "link", 20000, true, 0},
+        {"empty", folder / "empty", 10, true, 0},
+        {"one byte too long", folder / "text", 9999, false, 0},
+        {"FIFO", fifo.Path(), 1 << 20, false, ERROR_NOT_SUPPORTED},
+        {"/dev/zero", folder / "zero", 1 << 20, false, ERROR_NOT_SUPPORTED},
+        {"folder", folder.Text(), 1 << 20, false, ERROR_ACCESS_DENIED},
+        {"missing", folder / "missing", 1 << 20, false, ERROR_FILE_NOT_FOUND},
+    };
+    for (const Case& c : cases) {
+        std::string got = "stale";
+        SetLastError(0);
+        EXPECT_EQ(c.read, platform::ReadSmallFile(c.path.c_str(), c.maxBytes, got)) << c.name;
+        EXPECT_EQ(c.read && c.path != folder / "empty" ? text : "", got) << c.name;
+        if (!c.read && c.error) {
+            EXPECT_EQ(c.error, GetLastError()) << c.name;
+        }
+    }
+    EXPECT_FALSE(fifo.Rescued()) << "a read waited on the FIFO";
 }
 
 TEST(Files, OtherHandlesAreNotFiles) {

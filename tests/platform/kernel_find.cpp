@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 #include <string>
 #include <vector>
@@ -104,6 +106,49 @@ TEST(Find, ChangesShowInTheNextListing) {
     std::filesystem::create_directories(folder.Path());
     EXPECT_EQ((std::vector<std::string>{".", ".."}), Names(List(pattern)));
     std::filesystem::remove_all(folder.Text() + ".old");
+}
+
+// A small ext2 file system whose 128-byte inodes keep time stamps in whole seconds, as
+// old cards and images do, loop-mounted; not mounted where this process may not mount.
+class WholeSecondStamps {
+public:
+    WholeSecondStamps() : image_(temp_ / "ext2.img"), mounted_(temp_.MakeFolder("mounted")) {
+        std::string command = "PATH=$PATH:/usr/sbin:/sbin; truncate -s 4M '" + image_ + "' && mke2fs -q -t ext2 -I 128 -F '" +
+                              image_ + "' >/dev/null 2>&1 && mount -o loop '" + image_ + "' '" + mounted_ + "' 2>/dev/null";
+        ok_ = std::system(command.c_str()) == 0;
+    }
+    ~WholeSecondStamps() {
+        if (ok_) std::system(("umount '" + mounted_ + "'").c_str());
+    }
+    bool Mounted() const { return ok_; }
+    const std::string& Folder() const { return mounted_; }
+
+private:
+    TempFolder temp_;
+    std::string image_, mounted_;
+    bool ok_ = false;
+};
+
+// Within one tick of such stamps, a file added after a listing leaves the folder's stamps
+// as they were: only the next listing read anew shows it.
+TEST(Find, ChangesShowOnFileSystemsWithWholeSecondStamps) {
+    WholeSecondStamps system;
+    if (!system.Mounted()) GTEST_SKIP() << "no ext2 file system could be mounted here";
+    auto second = [] { return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count(); };
+    // One try takes milliseconds; one that crosses into the next second shows nothing and goes again.
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        std::string folder = system.Folder() + "/try" + std::to_string(attempt);
+        auto start = second();
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder + "/a.jpg").put('x');
+        List(folder + "/*");
+        std::ofstream(folder + "/b.jpg").put('x');
+        std::vector<std::string> names = Names(List(folder + "/*"));
+        if (second() != start) continue;
+        EXPECT_EQ((std::vector<std::string>{".", "..", "a.jpg", "b.jpg"}), names);
+        return;
+    }
+    FAIL() << "every try crossed a second";
 }
 
 TEST(Find, AttributesFollowLinks) {

@@ -16,6 +16,7 @@
 
 #include "TempFolder.h"
 #include "WideText.h"
+#include "platform/background.h"
 #include "platform/testing.h"
 #include "platform/windows.h"
 
@@ -132,8 +133,11 @@ TEST(ChangeNotification, PostsOneMessageWhileRecordsWait) {
     };
     EXPECT_EQ(1, posted());
     EXPECT_EQ(4u, Records(change, 4).size());
+    // Background work stopped (a resize, the loop's end): what happens meanwhile still comes.
+    StopAllBackground();
     temp.Write("watched/c.jpg", "x");
     EXPECT_EQ(1, posted());
+    EXPECT_EQ(2u, Records(change, 2).size());
     EXPECT_TRUE(FindCloseChangeNotification(change));
     DestroyWindow(window);
     testing_hooks::ResetWindows();

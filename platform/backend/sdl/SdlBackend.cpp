@@ -37,7 +37,7 @@ class SdlBackend final : public Backend {
 
 public:
     ~SdlBackend() override {
-        presenter_.reset();
+        presenter_.reset();  // waits for a renderer still being made
         if (window_) SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
@@ -88,9 +88,6 @@ public:
         }
         window_ = SDL_CreateWindow("Glimmerdeck", x, y, width_, height_, flags);
         if (!window_) return Fail(whyNot);
-        presenter_ = ChoosePresenter(window_, whyNot, std::getenv("GLIMMERDECK_PRESENT"));
-        if (!presenter_) return false;
-        DisplayLog(4, "Present path: %s, %s video driver", presenter_->Name().c_str(), driver);
         PixelSize(width_, height_);
         if (!windowed_ && (flags & SDL_WINDOW_BORDERLESS)) FollowRootSize(window_);
         // Any event interrupts the wait; a type of our own only keeps it apart from others.
@@ -98,7 +95,24 @@ public:
         if (wakeType_ == static_cast<Uint32>(-1)) wakeType_ = SDL_USEREVENT;
         SDL_StopTextInput();
         start_ = SDL_GetTicks64();
+        // Last: a renderer is made on another thread, which must have the window to itself.
+        presenter_ = ChoosePresenter(window_, whyNot, std::getenv("GLIMMERDECK_PRESENT"));
+        if (!presenter_) return false;
+        driver_ = driver;
+        if (!presenter_->Pending()) Ready();
         return true;
+    }
+
+    // Every use of the window past the start waits here for the present path: a renderer
+    // may still be in the making on another thread. One that never came ends the program
+    // as a display that cannot be opened does.
+    void Ready() {
+        if (ready_) return;
+        ready_ = true;
+        std::string whyNot;
+        if (!presenter_->Finish(whyNot)) RefuseDisplay("(" + whyNot + "); " + NoDisplayAdvice());
+        DisplayLog(4, "Present path: %s, %s video driver", presenter_->Name().c_str(), driver_.c_str());
+        if (!title_.empty()) SDL_SetWindowTitle(window_, title_.c_str());
     }
 
     bool Open(ScreenSurface& surface) override {
@@ -108,6 +122,7 @@ public:
     }
 
     bool Resize(ScreenSurface& surface) override {
+        Ready();
         screen_ = ScreenSurface{};  // its memory goes now; the layer presents the new screen whole
         width_ = surface.width;
         height_ = surface.height;
@@ -117,6 +132,7 @@ public:
     void Present(const ScreenSurface& screen, const ScreenRect* rects, int count) override {
         screen_ = screen;
         if (!screen.pixels || count <= 0) return;
+        Ready();
         if (!shown_) {
             SDL_ShowWindow(window_);
             shown_ = true;
@@ -130,6 +146,7 @@ public:
     }
 
     bool WaitEvent(InputEvent& event, int64_t deadlineMs) override {
+        Ready();
         for (;;) {
             if (TakeQueued(event)) return true;
             ShowPointerAsDue();
@@ -159,6 +176,7 @@ public:
 
     bool PollEvent(InputEvent& event) override {
         if (TakeQueued(event)) return true;
+        Ready();
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (Translate(e, event)) return true;
@@ -172,6 +190,7 @@ public:
     // SDL stamps input when it reads it from the display: read it while the thread sleeps
     // (the frames of a transition, a scroll animation), so taps keep the time they happened.
     void Sleep(int64_t ms) override {
+        Ready();
         int64_t until = Now() + std::max<int64_t>(ms, 0);
         for (int64_t left = ms; left > 0; left = until - Now()) {
             SDL_PumpEvents();
@@ -180,12 +199,17 @@ public:
     }
 
     int Dpi() override {
+        Ready();
         float diagonal = 0;
         int display = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
         if (display < 0 || SDL_GetDisplayDPI(display, &diagonal, nullptr, nullptr) != 0) return 0;
         return static_cast<int>(diagonal + 0.5f);
     }
-    void SetTitle(const char* utf8) override { SDL_SetWindowTitle(window_, utf8 ? utf8 : ""); }
+    // Kept until the window is ready: a title is no reason to wait for the renderer.
+    void SetTitle(const char* utf8) override {
+        title_ = utf8 ? utf8 : "";
+        if (ready_) SDL_SetWindowTitle(window_, title_.c_str());
+    }
 
     void Raise() override {
         if (!shown_) return;
@@ -433,6 +457,9 @@ private:
     bool windowed_ = false;     // a window of GLIMMERDECK_SCREEN's size
     bool presentFailed_ = false;
     bool shown_ = false;
+    bool ready_ = false;    // the present path is ready (Ready)
+    std::string driver_;
+    std::string title_;
     bool fingerDown_ = false;
     PointerHider pointer_{0};
     bool pointerShown_ = true;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "backend/sdl/SdlPresenter.h"
 
+#include "platform/background.h"
+
 #include <SDL.h>
 
 #include <cstring>
@@ -132,29 +134,45 @@ private:
 
 // A renderer's streaming texture: only the changed rectangles are uploaded, and the
 // texture is drawn whole, since a renderer's back buffer holds nothing after a present.
+// The renderer is made on another thread; the texture with the first frame.
 class TexturePresenter final : public SdlPresenter {
 public:
-    TexturePresenter(SDL_Renderer* renderer) : renderer_(renderer) {
-        SDL_RendererInfo info;
-        name_ = "streaming texture (";
-        name_ += SDL_GetRendererInfo(renderer_, &info) == 0 && info.name ? info.name : "unknown";
-        name_ += ")";
+    // earlier: why the paths tried before this one failed.
+    TexturePresenter(SDL_Window* window, std::string earlier) : window_(window), earlier_(std::move(earlier)) {
+        making_ = StartBackground([this](const std::atomic<bool>&) { MakeRenderer(); });
+        if (!making_) MakeRenderer();  // no thread to spare: made here
     }
     ~TexturePresenter() override {
+        std::string ignored;
+        Finish(ignored);
         if (texture_) SDL_DestroyTexture(texture_);
-        SDL_DestroyRenderer(renderer_);
+        if (renderer_) SDL_DestroyRenderer(renderer_);
     }
+
+    bool Finish(std::string& whyNot) override {
+        JoinBackground(making_);
+        making_ = 0;
+        if (!renderer_)
+            whyNot = "SDL: no way to show pictures in its window: " + earlier_ + (earlier_.empty() ? "" : "; ") +
+                     "no renderer made: " + error_;
+        return renderer_ != nullptr;
+    }
+
+    bool Pending() const override { return making_ != 0; }
 
     bool Open(ScreenSurface& surface) override {
         surface.pixels = nullptr;
         surface.stride = 0;
-        return MakeTexture(surface.width, surface.height);
+        return true;
     }
 
     bool Present(const ScreenSurface& screen, const ScreenRect* rects, int count) override {
-        if ((screen.width != width_ || screen.height != height_) && !MakeTexture(screen.width, screen.height))
-            return false;
+        std::string whyNot;
+        if (!Finish(whyNot)) return false;
         CollectUpdates(screen, rects, count, updates_);
+        if ((screen.width != width_ || screen.height != height_) &&
+            !MakeTexture(screen.width, screen.height, !CoversAll(screen)))
+            return false;
         if (updates_.empty()) return true;
         for (const SDL_Rect& r : updates_)
             if (SDL_UpdateTexture(texture_, &r, PixelAt(screen, r.x, r.y), screen.stride) != 0) return false;
@@ -163,27 +181,59 @@ public:
         return true;
     }
 
-    std::string Name() const override { return name_; }
+    std::string Name() const override {
+        if (!renderer_) return "streaming texture";
+        SDL_RendererInfo info;
+        return std::string("streaming texture (") +
+               (SDL_GetRendererInfo(renderer_, &info) == 0 && info.name ? info.name : "unknown") + ")";
+    }
 
 private:
-    // The texture starts black: a rectangle not yet uploaded shows nothing stale.
-    bool MakeTexture(int width, int height) {
+    // On the thread that makes it: the context it made current there is let go, so that
+    // the loop's thread takes it up at its first use.
+    void MakeRenderer() {
+        SDL_Renderer* renderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+        if (!renderer) renderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer) {
+            const char* error = SDL_GetError();
+            error_ = *error ? error : "refused by its video driver";
+            return;
+        }
+        if (SDL_GL_GetCurrentContext()) SDL_GL_MakeCurrent(window_, nullptr);
+        renderer_ = renderer;
+    }
+
+    // Whether one of the changed rectangles is the whole screen (the first frame is).
+    bool CoversAll(const ScreenSurface& screen) const {
+        for (const SDL_Rect& r : updates_)
+            if (r.x == 0 && r.y == 0 && r.w == screen.width && r.h == screen.height) return true;
+        return false;
+    }
+
+    // A texture starts black (a rectangle not yet uploaded shows nothing stale), unless
+    // the frame about to be uploaded covers it whole.
+    bool MakeTexture(int width, int height, bool blacken) {
         if (texture_) SDL_DestroyTexture(texture_);
         width_ = height_ = 0;
         texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
         if (!texture_) return false;
-        std::vector<uint32_t> black(static_cast<size_t>(width) * height, 0);
-        SDL_UpdateTexture(texture_, nullptr, black.data(), width * 4);
+        if (blacken) {
+            std::vector<uint32_t> black(static_cast<size_t>(width) * height, 0);
+            SDL_UpdateTexture(texture_, nullptr, black.data(), width * 4);
+        }
         width_ = width;
         height_ = height;
         return true;
     }
 
-    SDL_Renderer* renderer_;
+    SDL_Window* window_;
+    std::string earlier_;
+    BackgroundWork making_ = 0;
+    SDL_Renderer* renderer_ = nullptr;  // written by the making thread until it is joined
+    std::string error_;
     SDL_Texture* texture_ = nullptr;
     int width_ = 0;
     int height_ = 0;
-    std::string name_;
     std::vector<SDL_Rect> updates_;
 };
 
@@ -213,10 +263,7 @@ std::unique_ptr<SdlPresenter> ChoosePresenter(SDL_Window* window, std::string& w
     }
     if (texture) {
         SDL_ClearError();
-        SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-        if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-        if (renderer) return std::make_unique<TexturePresenter>(renderer);
-        reason("no renderer made");
+        return std::make_unique<TexturePresenter>(window, why);
     }
     whyNot = "SDL: no way to show pictures in its window: " + why;
     if (!texture) whyNot += " (GLIMMERDECK_PRESENT=texture, or unset, draws through a renderer)";

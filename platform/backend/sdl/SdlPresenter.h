@@ -25,11 +25,19 @@ public:
     virtual bool Present(const ScreenSurface& screen, const ScreenRect* rects, int count) = 0;
     // The path, for the trace log: "window surface", "streaming texture (opengl)".
     virtual std::string Name() const = 0;
+    // Waits until the path is ready to show frames; false, with the reason in whyNot, when
+    // it never will be. Before that no other SDL call may touch the window.
+    virtual bool Finish(std::string& whyNot) { return true; }
+    // Whether Finish may have to wait.
+    virtual bool Pending() const { return false; }
 };
 
 // The window surface when the driver gives one, else a streaming texture on an
 // accelerated renderer, else on the software one. Null, with the reason in whyNot,
 // when none works. kind: "surface" or "texture" asks for that path only (benchmarks).
+// A renderer is made on another thread (Finish waits for it): for OpenGL that is its
+// libraries, a context and shaders, often more than the first photo's decode, which
+// goes on meanwhile.
 std::unique_ptr<SdlPresenter> ChoosePresenter(SDL_Window* window, std::string& whyNot, const char* kind = nullptr);
 
 }  // namespace platform

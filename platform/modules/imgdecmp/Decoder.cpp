@@ -105,6 +105,6 @@ extern "C" __attribute__((visibility("default"))) HRESULT DecodeImageRows(DECODE
     if (!info || info->dwSize < sizeof(DECODEIMAGEROWSINFO) || !info->pfnPlace || (!info->pbData && info->cbData))
         return E_INVALIDARG;
     static const uint8_t kBlack[3] = {0, 0, 0};
-    Output output({info->pfnPlace, info->pfnRow, info->context}, info->iScale, info->iMaxWidth, info->iMaxHeight);
+    Output output({info->pfnPlace, info->pfnRow, info->context, true}, info->iScale, info->iMaxWidth, info->iMaxHeight);
     return Decode(info->pbData, info->cbData, kBlack, output) && output.Finish() ? S_OK : E_FAIL;
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // HEIC and AVIF through libheif, which turns and mirrors the picture upright by the
-// file's own transformations and decodes it whole: the library has no rows to hand out.
+// file's own transformations and decodes it whole: the library has no rows to hand out,
+// nor a grid's tiles one at a time, so the whole picture it makes has a budget.
 #include "Output.h"
 
 #include <libheif/heif.h>
@@ -12,6 +13,13 @@
 
 namespace imgdecmp {
 namespace {
+
+// The library's picture of the largest photo shown: a 48 MP phone photo takes 146 MB.
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+constexpr long long kMaxWholeBytes = 12LL << 20;
+#else
+constexpr long long kMaxWholeBytes = 512LL << 20;
+#endif
 
 struct Context {
     heif_context* context = heif_context_alloc();
@@ -55,6 +63,11 @@ bool DecodeHeif(const uint8_t* data, size_t size, Output& out) {
     TakeColour(heif.handle, out);
     const bool alpha = heif_image_handle_has_alpha_channel(heif.handle);
     const bool deep = heif_image_handle_get_luma_bits_per_pixel(heif.handle) > 8;
+    const long long wholeBytes = static_cast<long long>(width) * height * (alpha ? 4 : 3) * (deep ? 2 : 1);
+    if (wholeBytes > kMaxWholeBytes) {
+        out.Refuse("HEIF too large to decode whole: %dx%d needs %lld MB\n", width, height, wholeBytes >> 20);
+        return false;
+    }
     const heif_chroma chroma = deep ? (alpha ? heif_chroma_interleaved_RRGGBBAA_LE : heif_chroma_interleaved_RRGGBB_LE)
                                     : (alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB);
     if (heif_decode_image(heif.handle, &heif.image, heif_colorspace_RGB, chroma, nullptr).code != heif_error_Ok)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "Output.h"
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -160,6 +162,14 @@ bool Output::Orient() {
     }
     stored_ = std::vector<uint8_t>();
     return true;
+}
+
+void Output::Refuse(const char* format, ...) const {
+    if (target_.quiet) return;
+    va_list arguments;
+    va_start(arguments, format);
+    std::vfprintf(stderr, format, arguments);
+    va_end(arguments);
 }
 
 bool Output::Finish() {

@@ -27,6 +27,7 @@ struct Target {
     BYTE* (*place)(void* context, int width, int height, ptrdiff_t* stride);
     BOOL (*row)(void* context, const BYTE* row, int y);  // null: the rows stay in place
     void* context;
+    bool quiet = false;  // nothing said on the standard error stream
 };
 
 class Output {
@@ -58,6 +59,8 @@ public:
     // Rows not delivered are black. True when every row of the picture is in its place or
     // handed over.
     bool Finish();
+    // Says on the standard error stream why a file is not shown, unless the caller is quiet.
+    __attribute__((format(printf, 2, 3))) void Refuse(const char* format, ...) const;
 
 private:
     // Makes y the next row, the rows skipped black.

@@ -16,29 +16,75 @@ namespace {
 // Deflate expands at most about 1032 to 1: image data that could not come from the
 // file's bytes is refused before anything of its size is made.
 constexpr uint64_t kMaxInflation = 1100;
-// Interlaced rows arrive in passes, so such a picture is held whole: a bound of its own.
-constexpr size_t kMaxInterlacedBytes = size_t(1) << 30;
+
+// Adam7's passes: where each starts and how far apart its pixels are. The last pass
+// brings the odd rows whole; every pass before it, pixels of the even rows only.
+struct Pass {
+    int x, dx;
+};
+constexpr Pass kPasses[7] = {{0, 8}, {4, 8}, {0, 4}, {2, 4}, {0, 2}, {1, 2}, {0, 1}};
 
 struct Context {
     spng_ctx* ctx = spng_ctx_new(0);
     ~Context() { spng_ctx_free(ctx); }
 };
 
-void ToBgr(const uint8_t* in, bool wide, int width, uint8_t* out) {
+// The pixels first, first + step, ... of a row of RGBA samples, laid on black as B,G,R.
+void ToBgr(const uint8_t* in, bool wide, int width, uint8_t* out, int first = 0, int step = 1) {
     if (wide) {
         const auto* samples = reinterpret_cast<const uint16_t*>(in);
-        for (int x = 0; x < width; ++x, samples += 4, out += 3) {
-            out[0] = OnBlack16(samples[2], samples[3]);
-            out[1] = OnBlack16(samples[1], samples[3]);
-            out[2] = OnBlack16(samples[0], samples[3]);
+        for (int x = first; x < width; x += step) {
+            const uint16_t* s = samples + static_cast<size_t>(x) * 4;
+            uint8_t* o = out + static_cast<size_t>(x) * 3;
+            o[0] = OnBlack16(s[2], s[3]);
+            o[1] = OnBlack16(s[1], s[3]);
+            o[2] = OnBlack16(s[0], s[3]);
         }
     } else {
-        for (int x = 0; x < width; ++x, in += 4, out += 3) {
-            out[0] = OnBlack8(in[2], in[3]);
-            out[1] = OnBlack8(in[1], in[3]);
-            out[2] = OnBlack8(in[0], in[3]);
+        for (int x = first; x < width; x += step) {
+            const uint8_t* s = in + static_cast<size_t>(x) * 4;
+            uint8_t* o = out + static_cast<size_t>(x) * 3;
+            o[0] = OnBlack8(s[2], s[3]);
+            o[1] = OnBlack8(s[1], s[3]);
+            o[2] = OnBlack8(s[0], s[3]);
         }
     }
+}
+
+// An interlaced picture row by row as the passes bring them: the even rows are held (as
+// B,G,R, a quarter of the 16-bit samples' size) until the last pass, whose odd rows go
+// straight on, each after the even row above it.
+bool DecodeInterlaced(spng_ctx* ctx, bool wide, int width, int height, Output& out) {
+    const size_t rowBytes = static_cast<size_t>(width) * (wide ? 8 : 4), bgrBytes = static_cast<size_t>(width) * 3;
+    std::vector<uint8_t> row(rowBytes), even(bgrBytes * ((static_cast<size_t>(height) + 1) / 2));
+    int put = 0;  // the next row the output takes
+    auto putEven = [&](int y) {
+        std::memcpy(out.Row(), even.data() + static_cast<size_t>(y / 2) * bgrBytes, bgrBytes);
+        return out.Put(y);
+    };
+    for (;;) {
+        spng_row_info info{};
+        if (spng_get_row_info(ctx, &info) != 0) return false;
+        const int result = spng_decode_row(ctx, row.data(), rowBytes);
+        if (result != 0 && result != SPNG_EOI) return false;
+        const int y = static_cast<int>(info.row_num);
+        if (info.pass < 0 || info.pass > 6 || y >= height) return false;
+        if (info.pass < 6) {
+            if (y % 2) return false;  // no pass before the last brings an odd row
+            ToBgr(row.data(), wide, width, even.data() + static_cast<size_t>(y / 2) * bgrBytes,
+                  kPasses[info.pass].x, kPasses[info.pass].dx);
+        } else {
+            if (y < put || (y - 1 >= put && !putEven(y - 1))) return false;
+            ToBgr(row.data(), wide, width, out.Row());
+            if (!out.Put(y)) return false;
+            put = y + 1;
+        }
+        if (result == SPNG_EOI) break;
+    }
+    // A picture of one row has no last pass.
+    for (int y = put + put % 2; y < height; y += 2)
+        if (!putEven(y)) return false;
+    return true;
 }
 
 // The orientation of an eXIf chunk the library has not read yet: one behind the image
@@ -90,19 +136,9 @@ bool DecodePng(const uint8_t* data, size_t size, Output& out) {
     const size_t rowBytes = static_cast<size_t>(width) * (wide ? 8 : 4);
     if (!out.Start(width, height)) return false;
     try {
-        if (header.interlace_method) {
-            size_t bytes = 0;
-            if (spng_decoded_image_size(png.ctx, format, &bytes) != 0 || bytes > kMaxInterlacedBytes) return false;
-            std::vector<uint8_t> whole(bytes);
-            if (spng_decode_image(png.ctx, whole.data(), bytes, format, SPNG_DECODE_TRNS) != 0) return false;
-            for (int y = 0; y < height; ++y) {
-                ToBgr(whole.data() + y * rowBytes, wide, width, out.Row());
-                if (!out.Put(y)) return false;
-            }
-            return true;
-        }
         if (spng_decode_image(png.ctx, nullptr, 0, format, SPNG_DECODE_TRNS | SPNG_DECODE_PROGRESSIVE) != 0)
             return false;
+        if (header.interlace_method) return DecodeInterlaced(png.ctx, wide, width, height, out);
         std::vector<uint8_t> row(rowBytes);
         for (int y = 0; y < height; ++y) {
             const int result = spng_decode_row(png.ctx, row.data(), rowBytes);
