@@ -9,7 +9,7 @@
 //                                        peak in kB by the first load and the picture's size
 #include "pictures/cImage.h"
 
-#include <lcms2.h>
+#include "tests/pictures/ColourProfiles.h"
 #include "tests/pictures/ImageFiles.h"
 
 #include <algorithm>
@@ -41,13 +41,6 @@ std::vector<uint32_t> PhotoPalette() {
     return palette;
 }
 
-bool Write(const std::string& path, const Bytes& bytes) {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return std::fclose(file) == 0 && ok;
-}
-
 int WriteFiles(const std::string& folder) {
     const std::vector<uint32_t> palette = PhotoPalette();
     struct File {
@@ -64,24 +57,16 @@ int WriteFiles(const std::string& folder) {
         {"photo.gif", fixtures::MakeGif(2400, 1800, palette, PhotoIndex, false)},
     };
     for (const File& file : files) {
-        if (!Write(folder + "/" + file.name, file.bytes)) return 1;
+        if (!fixtures::WriteFile(folder + "/" + file.name, file.bytes)) return 1;
         std::printf("%-11s %9zu bytes\n", file.name, file.bytes.size());
     }
     return 0;
 }
 
-// A Display P3 profile (P3 primaries, the sRGB curve), for the cost of a conversion.
+// A Display P3 profile, for the cost of a conversion.
 int WriteProfile(const char* path) {
-    const cmsCIExyY d65 = {0.3127, 0.3290, 1.0};
-    const cmsCIExyYTRIPLE p3 = {{0.680, 0.320, 1}, {0.265, 0.690, 1}, {0.150, 0.060, 1}};
-    const cmsFloat64Number srgb[5] = {2.4, 1 / 1.055, 0.055 / 1.055, 1 / 12.92, 0.04045};
-    cmsToneCurve* curve = cmsBuildParametricToneCurve(nullptr, 4, srgb);
-    cmsToneCurve* curves[3] = {curve, curve, curve};
-    cmsHPROFILE profile = cmsCreateRGBProfile(&d65, &p3, curves);
-    const bool saved = cmsSaveProfileToFile(profile, path);
-    cmsCloseProfile(profile);
-    cmsFreeToneCurve(curve);
-    return saved ? 0 : 1;
+    const Bytes profile = fixtures::DisplayP3Profile();
+    return !profile.empty() && fixtures::WriteFile(path, profile) ? 0 : 1;
 }
 
 int Load(const char* path, int width, int height, int times) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "Photo.h"
 
+#include "tests/pictures/ImageFiles.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -57,32 +59,10 @@ HBITMAP PhotoDib(const std::vector<uint8_t>& bgr, int width, int height) {
 }
 
 std::vector<uint8_t> EncodeJpeg(const std::vector<uint8_t>& bgr, int width, int height, int quality) {
-    jpeg_compress_struct c;
-    jpeg_error_mgr err;
-    c.err = jpeg_std_error(&err);
-    jpeg_create_compress(&c);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&c, &out, &size);
-    c.image_width = width;
-    c.image_height = height;
-    c.input_components = 3;
-    c.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, quality, TRUE);
-    jpeg_start_compress(&c, TRUE);
-    std::vector<uint8_t> row(static_cast<size_t>(width) * 3);
-    while (c.next_scanline < c.image_height) {
-        const uint8_t* in = &bgr[static_cast<size_t>(c.next_scanline) * width * 3];
-        for (int x = 0; x < width; ++x) row[x * 3] = in[x * 3 + 2], row[x * 3 + 1] = in[x * 3 + 1], row[x * 3 + 2] = in[x * 3];
-        JSAMPROW r = row.data();
-        jpeg_write_scanlines(&c, &r, 1);
-    }
-    jpeg_finish_compress(&c);
-    jpeg_destroy_compress(&c);
-    std::vector<uint8_t> jpeg(out, out + size);
-    free(out);
-    return jpeg;
+    return fixtures::MakeJpeg(width, height, [&](int x, int y) {
+        const uint8_t* p = &bgr[(static_cast<size_t>(y) * width + x) * 3];
+        return uint32_t{p[2]} << 16 | uint32_t{p[1]} << 8 | p[0];
+    }, fixtures::JpegKind::Colour, quality);
 }
 
 bool DecodeJpeg(const std::vector<uint8_t>& jpeg, std::vector<uint8_t>& rgb) {

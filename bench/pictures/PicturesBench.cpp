@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: MIT
-// Loading, rendering and turning a 12-megapixel photo.
+// Loading, rendering, preparing ahead and turning a 12-megapixel photo.
 //
 //   bench_pictures --sample FILE   writes the generated 4000 x 3000 q90 photo
 //   bench_pictures --peak FILE W H prints the memory a Load + Render of FILE adds
 //   bench_pictures [benchmark flags]  runs the benchmarks (PICTURES_SAMPLE names the photo)
 // compare.sh runs all three and sets the figures against djpeg.
 #include "pictures/DibHeader.h"
+#include "pictures/PreparedPhoto.h"
 #include "pictures/Orientation.h"
 #include "pictures/QuarterTurn.h"
 #include "pictures/cImage.h"
+#include "tests/pictures/ImageFiles.h"
 
 #include <benchmark/benchmark.h>
 
@@ -48,30 +50,13 @@ void PhotoRow(int y, std::vector<JSAMPLE>& row) {
 }
 
 bool WriteSample(const char* path) {
-    FILE* file = std::fopen(path, "wb");
-    if (!file) return false;
-    jpeg_compress_struct info;
-    jpeg_error_mgr errors;
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    jpeg_stdio_dest(&info, file);
-    info.image_width = kWidth;
-    info.image_height = kHeight;
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 90, TRUE);
-    jpeg_start_compress(&info, TRUE);
     std::vector<JSAMPLE> row(kWidth * 3);
-    while (info.next_scanline < info.image_height) {
-        PhotoRow(static_cast<int>(info.next_scanline), row);
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    std::fclose(file);
-    return true;
+    int rowY = -1;
+    return fixtures::WriteFile(path, fixtures::MakeJpeg(kWidth, kHeight, [&](int x, int y) {
+        if (y != rowY) PhotoRow(rowY = y, row);
+        const JSAMPLE* p = &row[x * 3];
+        return uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
+    }, fixtures::JpegKind::Colour, 90));
 }
 
 std::string Sample() {
@@ -143,6 +128,17 @@ void BM_PlaceRows(benchmark::State& state) {
 BENCHMARK(BM_PlaceRows)->Arg(3)->Arg(6)->Arg(8)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_LoadAndRender)->Args({1920, 1080})->Args({640, 480})->Args({240, 320})->Unit(benchmark::kMillisecond);
+
+// The decode ahead's work for one neighbour: the photo fitted to the screen in plain memory.
+void BM_Prepare(benchmark::State& state) {
+    std::string path = Sample();
+    int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+    for (auto _ : state) {
+        PreparedPhoto prepared;
+        if (!PreparePhoto(path.c_str(), width, height, false, nullptr, prepared)) state.SkipWithError("prepare failed");
+    }
+}
+BENCHMARK(BM_Prepare)->Args({1920, 1080})->Args({640, 480})->Unit(benchmark::kMillisecond);
 
 HBITMAP MakePicture(int width, int height) {
     BITMAPINFO header = DibHeader(width, height, 24);

@@ -10,20 +10,9 @@ set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 rounds=${2:-9}
 bin=$build/bin
-for tool in Xvfb xdpyinfo convert; do
-  command -v "$tool" >/dev/null || { echo "latency: $tool is missing" >&2; exit 1; }
-done
-
-work=$(mktemp -d /tmp/glimmerdeck-watch.XXXXXX)
-xvfb_pid=""
-viewer_pid=""
-cleanup() {
-  [ -n "$viewer_pid" ] && kill "$viewer_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-. "$(dirname "$0")/../../scripts/xvfb.sh"
+. "$(dirname "$0")/../../scripts/harness.sh"
+requires latency Xvfb xdpyinfo convert
+work_folder watch
 start_xvfb 301 340 "$work/xvfb.log"
 export XDG_RUNTIME_DIR=$work/runtime GLIMMERDECK_BACKEND=sdl GLIMMERDECK_SCREEN=640x480
 mkdir -m 700 "$XDG_RUNTIME_DIR"
@@ -37,6 +26,7 @@ convert -size 4000x3000 gradient:'#c03020-#2040c0' -quality 92 "$work/big.jpg"
 
 GLIMMERDECK_LOGMASK=2 stdbuf -oL "$work/prog/glimmerdeck" "$photos" >"$work/out" 2>"$work/err" &
 viewer_pid=$!
+pids+=("$viewer_pid")
 for _ in $(seq 200); do grep -q 'WindowActivate' "$work/out" && break; sleep 0.05; done
 updates() { grep -c 'FollowFolder' "$work/out" || true; }
 now() { date +%s.%N; }

@@ -19,11 +19,7 @@ struct OpenFile {
     int descriptor;
 };
 
-OpenFile* LookupFile(HANDLE file) {
-    auto* open = platform::Lookup<OpenFile>(file, platform::HandleKind::File);
-    if (!open) SetLastError(ERROR_INVALID_HANDLE);
-    return open;
-}
+OpenFile* LookupFile(HANDLE file) { return platform::LookupGiven<OpenFile>(file, platform::HandleKind::File); }
 
 }  // namespace
 

@@ -215,11 +215,7 @@ void Describe(const Search& search, const Entry& entry, WIN32_FIND_DATAA* data) 
     data->cFileName[length] = '\0';
 }
 
-Search* LookupSearch(HANDLE find) {
-    auto* search = platform::Lookup<Search>(find, platform::HandleKind::Find);
-    if (!search) SetLastError(ERROR_INVALID_HANDLE);
-    return search;
-}
+Search* LookupSearch(HANDLE find) { return platform::LookupGiven<Search>(find, platform::HandleKind::Find); }
 
 template <typename FindData>
 BOOL FindNext(HANDLE find, FindData* data) {

@@ -288,11 +288,7 @@ Watcher& TheWatcher() {
     return watcher;
 }
 
-Watch* LookupWatch(HANDLE change) {
-    auto* watch = platform::Lookup<Watch>(change, platform::HandleKind::Change);
-    if (!watch) SetLastError(ERROR_INVALID_HANDLE);
-    return watch;
-}
+Watch* LookupWatch(HANDLE change) { return platform::LookupGiven<Watch>(change, platform::HandleKind::Change); }
 
 }  // namespace
 

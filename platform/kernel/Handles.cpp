@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "kernel/Handles.h"
 
+#include "platform/kernel.h"
+
 #include <unordered_map>
 
 namespace platform {
@@ -37,6 +39,12 @@ void* LookupHandle(const void* handle, HandleKind kind) {
     auto it = t.entries.find(reinterpret_cast<uintptr_t>(handle));
     if (it == t.entries.end() || it->second.kind != kind) return nullptr;
     return it->second.object;
+}
+
+void* LookupGivenHandle(const void* handle, HandleKind kind) {
+    void* object = LookupHandle(handle, kind);
+    if (!object) SetLastError(ERROR_INVALID_HANDLE);
+    return object;
 }
 
 bool HandleKindOf(const void* handle, HandleKind& kind) {

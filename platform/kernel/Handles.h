@@ -28,4 +28,12 @@ T* Lookup(const void* handle, HandleKind kind) {
     return static_cast<T*>(LookupHandle(handle, kind));
 }
 
+// The object behind a handle a caller passed in: null, with ERROR_INVALID_HANDLE as the
+// last error, when it is not alive or of another kind.
+void* LookupGivenHandle(const void* handle, HandleKind kind);
+template <typename T>
+T* LookupGiven(const void* handle, HandleKind kind) {
+    return static_cast<T*>(LookupGivenHandle(handle, kind));
+}
+
 }  // namespace platform

@@ -44,6 +44,8 @@ void ServeActivations() {
         HWND loop = user::RunningLoopWindow();
         user::ActivateLocalWindow(loop ? loop : window);
         CurrentBackend().Raise();
+        // What waits for a second start's effect (the end-to-end checks) knows it is over.
+        DisplayLog(2, "Brought forward by another start");
     }
 }
 

@@ -164,6 +164,9 @@ LRESULT MainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ACTIVATE:
         Say("activate %d hwnd=%d", static_cast<int>(LOWORD(wParam)), Id(hwnd));
         return 0;
+    case WM_SIZE:
+        Say("size %dx%d hwnd=%d", LOWORD(lParam), HIWORD(lParam), Id(hwnd));
+        return 0;
     case WM_COMMAND:
         if (HIWORD(wParam) == BN_CLICKED && reinterpret_cast<HWND>(lParam) == demo.button) {
             Say("command BN_CLICKED id=%d", static_cast<int>(LOWORD(wParam)));

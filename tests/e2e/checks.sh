@@ -2,6 +2,15 @@
 # What the shell checks share: a line per check passed or failed (the failures are
 # counted in $failures), and the colour of a screenshot's pixel. Sourced.
 failures=0
+
+# No X client of the checks may hang the run.
+xdotool() { timeout 10 xdotool "$@"; }
+xwininfo() { timeout 10 xwininfo "$@"; }
+xrandr() { timeout 10 xrandr "$@"; }
+import() { timeout 10 import "$@"; }
+convert() { timeout 10 convert "$@"; }
+compare() { timeout 10 compare "$@"; }
+wtype() { timeout 10 wtype "$@"; }
 fail() {
   echo "FAIL: $*" >&2
   failures=$((failures + 1))
@@ -41,4 +50,37 @@ expect_exit() {  # expect_exit PID STATUS DESCRIPTION
   fi
   wait "$1" || status=$?
   if [ "$status" -eq "$2" ]; then pass "$3"; else fail "$3: exit status $status"; fi
+}
+
+# line_since FILE FROM REGEX [SECONDS]: waits (default at most 10 s) for a line matching
+# REGEX after the first FROM lines of FILE.
+line_since() {
+  local tries=$((${4:-10} * 20))
+  for _ in $(seq "$tries"); do
+    tail -n +"$(($2 + 1))" "$1" | grep -Eq -- "$3" && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+# cpu_ticks PID: user + system time of the process in clock ticks.
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+
+# idle PID SECONDS TICKS: waits (at most 20 s) for a stretch of SECONDS in which the
+# process spends at most TICKS clock ticks of CPU, so that its last redraw or a busy
+# moment of the machine is waited out rather than failing the check; the fewest ticks
+# seen in any such stretch are left in $idle_ticks.
+idle() {
+  local span=$(($2 * 4)) samples=() used
+  idle_ticks=""
+  for _ in $(seq 80); do
+    samples+=("$(cpu_ticks "$1")")
+    if [ "${#samples[@]}" -gt "$span" ]; then
+      used=$((samples[-1] - samples[-1 - span]))
+      if [ -z "$idle_ticks" ] || [ "$used" -lt "$idle_ticks" ]; then idle_ticks=$used; fi
+      [ "$used" -le "$3" ] && return 0
+    fi
+    sleep 0.25
+  done
+  return 1
 }

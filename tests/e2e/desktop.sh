@@ -12,29 +12,14 @@ trap 'echo "desktop e2e: unexpected failure at line $LINENO" >&2' ERR
 build=$(cd "${1:-build}" && pwd)
 bin=$build/bin
 samples=$build/samples
-for tool in Xvfb xdotool xdpyinfo import convert; do
-  command -v "$tool" >/dev/null || { echo "desktop e2e: $tool is missing (see scripts/deps.sh)" >&2; exit 1; }
-done
+. "$(dirname "$0")/../../scripts/harness.sh"
+requires "desktop e2e" Xvfb xdotool xdpyinfo import convert
 [ -e "$bin/glimmerdeck" ] && [ -e "$samples/01-halves.jpg" ] || { echo "desktop e2e: build first" >&2; exit 1; }
 
-xdotool() { timeout 10 xdotool "$@"; }
-import() { timeout 10 import "$@"; }
-convert() { timeout 10 convert "$@"; }
-
-work=$(mktemp -d /tmp/glimmerdeck-desktop.XXXXXX)
-pids=()
-servers=()
-cleanup() {
-  for pid in "${pids[@]}" "${servers[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
+work_folder desktop
 . "$(dirname "$0")/checks.sh"
-
-. "$(dirname "$0")/../../scripts/xvfb.sh"
 start_xvfb 141 170 "$work/xvfb-a.log" || { echo "desktop e2e: no virtual X display" >&2; exit 1; }
-servers+=("$xvfb_pid")
+pids+=("$xvfb_pid")
 display_a=$DISPLAY
 
 # Every run gets its own channel folder, so no other process can answer for its classes.
@@ -150,8 +135,10 @@ second "a second start with a photo ends with 0" "$samples/04-rings.jpg"
 title "$wid" "$samples/04-rings.jpg" "the first viewer shows the photo handed to it"
 grep -q "Folder=\"$samples\"" "$settings" && pass "and remembers its folder" ||
   fail "the settings hold: $(cat "$settings")"
+from=$(wc -l <"$work/photo.out")
 second "a second start with a folder ends with 0" "$photos"
-sleep 0.5
+line_since "$work/photo.out" "$from" 'Brought forward by another start$' &&
+  pass "the first viewer hears it" || fail "the first viewer did not hear the second start"
 title "$wid" "$samples/04-rings.jpg" "a folder only brings the first viewer forward"
 second "a second start with no argument ends with 0"
 pushd "$photos" >/dev/null
@@ -162,7 +149,7 @@ title "$wid" "$photos/05-bars.bmp" "the first viewer shows it"
 echo "== one viewer per display"
 first_pid=$viewer_pid
 start_xvfb $((${display_a#:} + 1)) 170 "$work/xvfb-b.log" || { echo "desktop e2e: no second X display" >&2; exit 1; }
-servers+=("$xvfb_pid")
+pids+=("$xvfb_pid")
 display_b=$DISPLAY
 viewer other "$samples/02-landscape.jpg"
 wid_b=$(window_of "$viewer_pid")

@@ -12,29 +12,12 @@ trap 'echo "displays: unexpected failure at line $LINENO" >&2' ERR
 build=$(cd "${1:-build}" && pwd)
 bin=$build/bin
 samples=$build/samples
-for tool in Xvfb Xephyr weston openbox xdotool xrandr xwininfo import convert; do
-  command -v "$tool" >/dev/null || { echo "displays: $tool is missing (see scripts/deps.sh)" >&2; exit 1; }
-done
+. "$(dirname "$0")/../../scripts/harness.sh"
+requires displays Xvfb Xephyr weston openbox xdotool xrandr xwininfo import convert
 [ -x "$bin/glimmerdeck" ] && [ -e "$samples/01-halves.jpg" ] || { echo "displays: build first" >&2; exit 1; }
 
-xdotool() { timeout 10 xdotool "$@"; }
-import() { timeout 10 import "$@"; }
-xrandr() { timeout 10 xrandr "$@"; }
-
-work=$(mktemp -d /tmp/glimmerdeck-displays.XXXXXX)
-xvfb_pid=""
-pids=()
-cleanup() {
-  local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
+work_folder displays
 . "$(dirname "$0")/checks.sh"
-
-. "$(dirname "$0")/../../scripts/xvfb.sh"
 start_xvfb 241 280 "$work/xvfb.log" || { echo "displays: no virtual X display" >&2; exit 1; }
 host=$DISPLAY
 export XDG_RUNTIME_DIR=$work/runtime
@@ -117,7 +100,9 @@ seen "$host" "$weston_window" "the photo fills the output: red half left, blue h
   4 4 220 30 30  160 240 220 30 30  480 240 30 40 220  635 475 30 40 220
 DISPLAY=$host xdotool mousemove --window "$weston_window" 630 240 click 1
 check kiosk 'DEBUG\*:Next$' "a tap on the right edge shows the next photo"
-DISPLAY=$host xdotool windowfocus "$weston_window" key Up
+# The keys go where the pointer is (Xvfb's focus follows it): taking the X focus instead
+# makes weston take the keyboard from the viewer and, at times, never give it back.
+DISPLAY=$host xdotool key Up
 check kiosk 'DEBUG\*:Prev$' "Up shows the previous photo"
 seen "$host" "$weston_window" "the first photo is back on the screen" 160 240 220 30 30
 DISPLAY=$host xdotool key Escape

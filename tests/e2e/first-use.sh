@@ -13,35 +13,22 @@ build=$(cd "${1:-build}" && pwd)
 bin=$build/bin
 samples=$build/samples
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
-for tool in Xvfb xdotool sway wtype; do
-  command -v "$tool" >/dev/null || { echo "first use: $tool is missing (see scripts/deps.sh)" >&2; exit 1; }
-done
+. "$(dirname "$0")/../../scripts/harness.sh"
+requires "first use" Xvfb xdotool sway wtype
 for file in "$bin/glimmerdeck" "$bin/glimmerdeck-cursor" "$samples/01-halves.jpg"; do
   [ -e "$file" ] || { echo "first use: $file is missing; build first" >&2; exit 1; }
 done
 
-xdotool() { timeout 10 xdotool "$@"; }
-wtype() { timeout 10 wtype "$@"; }
-
-work=$(mktemp -d /tmp/glimmerdeck-first-use.XXXXXX)
+work_folder first-use
 chmod 755 "$work"
-xvfb_pid=""
-pids=()
 # run.sh keeps its settings beside the build's program: put back what was there.
 settings=$bin/glimmerdeck.cfg
 [ -e "$settings" ] && mv "$settings" "$work/settings.before"
-cleanup() {
-  local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+after_run() {
   rm -f "$settings"
-  [ -e "$work/settings.before" ] && mv "$work/settings.before" "$settings"
-  rm -rf "$work"
+  if [ -e "$work/settings.before" ]; then mv "$work/settings.before" "$settings"; fi
 }
-trap cleanup EXIT
-
 . "$(dirname "$0")/checks.sh"
-. "$(dirname "$0")/../../scripts/xvfb.sh"
 start_xvfb 321 360 "$work/xvfb.log" || { echo "first use: no virtual X display" >&2; exit 1; }
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
@@ -49,6 +36,9 @@ export GLIMMERDECK_BACKEND=sdl
 unset GLIMMERDECK_SCREEN WAYLAND_DISPLAY
 
 window_of() { xdotool search --sync --onlyvisible --pid "$1" 2>/dev/null | head -1 || true; }
+# ./run.sh checks its packages and its build before the viewer starts: on a loaded machine
+# that alone can take the 10 s an X client gets here.
+run_window() { timeout 60 xdotool search --sync --onlyvisible --pid "$1" 2>/dev/null | head -1 || true; }
 # poll SECONDS COMMAND...: runs COMMAND every 50 ms until it succeeds or the time is up.
 poll() {
   local tries=$(($1 * 20))
@@ -72,17 +62,17 @@ run() {
   pids+=("$run_pid")
 }
 run first
-wid=$(window_of "$run_pid")
+wid=$(run_window "$run_pid")
 title "$wid" "$samples/01-halves.jpg" "./run.sh shows the samples on a first start"
 xdotool key Escape
 expect_exit "$run_pid" 0 "Escape ends it"
 run named "$other"
-wid=$(window_of "$run_pid")
+wid=$(run_window "$run_pid")
 title "$wid" "$other/holiday.jpg" "./run.sh FOLDER afterwards shows FOLDER"
 xdotool key Escape
 expect_exit "$run_pid" 0 "Escape ends it"
 run again
-wid=$(window_of "$run_pid")
+wid=$(run_window "$run_pid")
 title "$wid" "$other/holiday.jpg" "./run.sh without a folder then shows the remembered FOLDER, not the samples"
 xdotool key q
 expect_exit "$run_pid" 0 "q ends it"

@@ -12,17 +12,9 @@ build=$(cd "${1:-build}" && pwd)
 bin=$build/bin
 here=$(cd "$(dirname "$0")/../.." && pwd)
 unit=$here/contrib/kiosk/glimmerdeck-kiosk@.service
-for tool in systemd-analyze cage grim convert man; do
-  command -v "$tool" >/dev/null || { echo "kiosk: $tool is missing (see scripts/deps.sh)" >&2; exit 1; }
-done
-
-work=$(mktemp -d /tmp/glimmerdeck-kiosk.XXXXXX)
-cage_pid=""
-cleanup() {
-  [ -n "$cage_pid" ] && kill "$cage_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+. "$here/scripts/harness.sh"
+requires kiosk systemd-analyze cage grim convert man
+work_folder kiosk
 . "$(dirname "$0")/checks.sh"
 
 echo "== kiosk: the unit"
@@ -56,6 +48,7 @@ environment=(XDG_RUNTIME_DIR="$work/runtime" HOME="$work/home" WLR_BACKENDS=head
 # shellcheck disable=SC2086 # the unit's command line is split as systemd splits it
 "${as_user[@]}" env -i PATH="$PATH" "${environment[@]}" $command >"$work/cage.out" 2>"$work/cage.err" &
 cage_pid=$!
+pids+=("$cage_pid")
 shown=""
 deadline=$((SECONDS + 30))
 while [ "$SECONDS" -lt "$deadline" ]; do

@@ -12,34 +12,15 @@ trap 'echo "e2e: unexpected failure at line $LINENO" >&2' ERR
 build=$(cd "${1:-build}" && pwd)
 bin=$build/bin
 samples=$build/samples
-for tool in Xvfb xdotool import convert compare xdpyinfo xwininfo; do
-  command -v "$tool" >/dev/null || { echo "e2e: $tool is missing (see scripts/deps.sh)" >&2; exit 1; }
-done
+. "$(dirname "$0")/../../scripts/harness.sh"
+requires e2e Xvfb xdotool import convert compare xdpyinfo xwininfo
 for file in "$bin/glimmerdeck" "$bin/glimmerdeck-demo" "$bin/glimmerdeck-xclose" "$bin/glimmerdeck-cursor" \
   "$samples/01-halves.jpg"; do
   [ -e "$file" ] || { echo "e2e: $file is missing; build first" >&2; exit 1; }
 done
 
-# No X client of the checks may hang the run.
-xdotool() { timeout 10 xdotool "$@"; }
-xwininfo() { timeout 10 xwininfo "$@"; }
-import() { timeout 10 import "$@"; }
-convert() { timeout 10 convert "$@"; }
-compare() { timeout 10 compare "$@"; }
-
-work=$(mktemp -d /tmp/glimmerdeck-e2e.XXXXXX)
-xvfb_pid=""
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
+work_folder e2e
 . "$(dirname "$0")/checks.sh"
-
-. "$(dirname "$0")/../../scripts/xvfb.sh"
 start_xvfb 87 140 "$work/xvfb.log" || { echo "e2e: no virtual X display" >&2; exit 1; }
 
 # Every run gets its own channel folder, so no other process can answer for its classes.
@@ -132,9 +113,6 @@ differing() {
 # lit FILE: how many pixels of a shot are not black.
 lit() { convert "$1" -fill white +opaque black -format '%[fx:int(mean*w*h+0.5)]' info:; }
 
-# cpu_ticks PID: user + system time of the process in clock ticks.
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
-
 
 echo "== full screen"
 start full
@@ -200,12 +178,8 @@ changed=$(differing "$work/before-box.png" "$work/after-box.png")
   fail "the screen under the box was not restored ($changed pixels differ)"
 
 echo "== idle"
-sleep 0.3
-before=$(cpu_ticks "$demo_pid")
-sleep 3
-after=$(cpu_ticks "$demo_pid")
-[ $((after - before)) -le 2 ] && pass "idle for 3 s costs $((after - before)) clock ticks of CPU" ||
-  fail "idle process used $((after - before)) clock ticks of CPU in 3 s"
+idle "$demo_pid" 3 2 && pass "idle for 3 s costs $idle_ticks clock ticks of CPU" ||
+  fail "the idle process used at least $idle_ticks clock ticks of CPU in every 3 s"
 
 echo "== single instance"
 xdotool key w
@@ -253,13 +227,15 @@ expect_colour "$work/windowed.png" 160 300 220 30 30 "the red half fills the win
 expect_colour "$work/windowed.png" 480 300 30 40 220 "the blue half fills the window's right"
 # A window the user resizes resizes the screen, as a turned device would: pen positions
 # stay those of the screen.
+from=$(mark windowed)
 xdotool windowsize "$wid" 320 240
-sleep 0.5
+check_since windowed "$from" "^size 320x240 hwnd=[0-9]+$" "the main window takes the resized window's size"
 xdotool mousemove --window "$wid" 80 60 click 1
 check windowed "^tap 80,60 hwnd=[0-9]+$" "a tap in the resized window lands on the same point of the screen"
 check windowed 'photo .*/02-landscape.jpg effect 39$' "the resized window's tap brings the next photo"
+from=$(mark windowed)
 xdotool windowsize "$wid" 640 480
-sleep 0.5
+check_since windowed "$from" "^size 640x480 hwnd=[0-9]+$" "and its size again when the window is put back"
 button=($(sed -nE 's/^button hwnd=[0-9]+ rect=([0-9-]+),([0-9-]+),([0-9-]+),([0-9-]+)/\1 \2 \3 \4/p' "$work/windowed.out"))
 xdotool mousemove --window "$wid" $(((button[0] + button[2]) / 2)) $(((button[1] + button[3]) / 2)) click 1
 check windowed '^command BN_CLICKED id=1$' "the Quit button sends WM_COMMAND(BN_CLICKED)"
@@ -386,7 +362,11 @@ for step in "${steps[@]}"; do
     tap) tap "$wid" "${words[1]}" "${words[2]}" ;;
     drag) drag "$wid" "${words[1]}" "${words[2]}" "${words[3]}" "${words[4]}" ;;
     key) xdotool key "${words[1]}" ;;
-    second) timeout -k 2 20 "$prog/glimmerdeck" "$work/empty" >"$work/v-chooser-second.out" 2>&1 || true ;;
+    second)
+      from=$(mark v)
+      timeout -k 2 20 "$prog/glimmerdeck" "$work/empty" >"$work/v-chooser-second.out" 2>&1 || true
+      line_since "$work/v.out" "$from" 'Brought forward by another start$' || fail "the viewer did not hear the second start"
+      ;;
   esac
   title "$wid" "$want" "$what"
 done
@@ -414,12 +394,8 @@ tap "$wid" 235 316
 saved "$samples" -3 "switched off, -3 is saved"
 
 echo "== viewer: idle, a second instance, Escape"
-sleep 1
-before=$(cpu_ticks "$viewer_pid")
-sleep 2
-after=$(cpu_ticks "$viewer_pid")
-[ $((after - before)) -le 2 ] && pass "the idle viewer costs $((after - before)) clock ticks of CPU in 2 s" ||
-  fail "the idle viewer used $((after - before)) clock ticks of CPU in 2 s"
+idle "$viewer_pid" 2 2 && pass "the idle viewer costs $idle_ticks clock ticks of CPU in 2 s" ||
+  fail "the idle viewer used at least $idle_ticks clock ticks of CPU in every 2 s"
 second_status=0
 GLIMMERDECK_LOGMASK=2 timeout -k 2 20 "$prog/glimmerdeck" "$work/empty" >"$work/v2.out" 2>&1 || second_status=$?
 [ "$second_status" -eq 0 ] && grep -q 'Activating previous instance' "$work/v2.out" &&
@@ -429,8 +405,10 @@ saved "$samples" -3 "the second instance left the settings alone"
 shown=$(xdotool getwindowname "$wid")
 tap "$wid" 4 4
 title "$wid" "Select folder with photos" "the folder chooser is open"
+from=$(mark v)
 timeout -k 2 20 "$prog/glimmerdeck" >/dev/null 2>&1 || true
-sleep 0.5
+line_since "$work/v.out" "$from" 'Brought forward by another start$' &&
+  pass "the viewer hears the second instance" || fail "the viewer did not hear the second instance"
 title "$wid" "Select folder with photos" "a second instance meanwhile leaves the chooser in front"
 tap "$wid" 215 10
 title "$wid" "$shown" "whose Cancel still answers"

@@ -9,14 +9,8 @@ set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 bin=$build/bin
 samples=$build/samples
-work=$(mktemp -d /tmp/glimmerdeck-e2e-bus.XXXXXX)
-xvfb_pid=""
-cleanup() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-. "$(dirname "$0")/../../scripts/xvfb.sh"
+. "$(dirname "$0")/../../scripts/harness.sh"
+work_folder e2e-bus
 start_xvfb 87 140 "$work/xvfb.log" || { echo "e2e session bus: no virtual X display" >&2; exit 1; }
 export XDG_RUNTIME_DIR=$work/runtime GLIMMERDECK_BACKEND=sdl
 mkdir -m 700 "$XDG_RUNTIME_DIR"

@@ -13,25 +13,13 @@ trap 'echo "install-run: unexpected failure at line $LINENO" >&2' ERR
 deb=$(realpath "$1")
 photos=$(realpath "$2")
 [ "$(id -u)" -eq 0 ] || { echo "install-run: run as root (it installs and purges the package)" >&2; exit 1; }
-for tool in Xvfb xdotool xdpyinfo apt-get; do
-  command -v "$tool" >/dev/null || { echo "install-run: $tool is missing" >&2; exit 1; }
-done
-
-work=$(mktemp -d /tmp/glimmerdeck-install.XXXXXX)
+. "$(dirname "$0")/../../scripts/harness.sh"
+requires install-run Xvfb xdotool xdpyinfo apt-get
+work_folder install
 chmod 755 "$work"
-xvfb_pid=""
-viewer_pid=""
-cleanup() {
-  [ -n "$viewer_pid" ] && kill "$viewer_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
 
 . "$(dirname "$0")/../e2e/checks.sh"
 apt() { flock /tmp/apt.lock apt-get "$@" >"$work/apt.log" 2>&1 || { cat "$work/apt.log" >&2; return 1; }; }
-
-. "$(dirname "$0")/../../scripts/xvfb.sh"
 start_xvfb 150 190 "$work/xvfb.log"
 
 apt install -y --no-install-recommends "$deb"
@@ -50,7 +38,7 @@ su -s /bin/sh nobody -c "cd / && (env DISPLAY=$DISPLAY XDG_RUNTIME_DIR=$work/run
 title=""
 for _ in $(seq 100); do
   wid=$(xdotool search --onlyvisible --name '^/' 2>/dev/null | head -1 || true)
-  [ -n "$wid" ] && title=$(xdotool getwindowname "$wid") && viewer_pid=$(xdotool getwindowpid "$wid") && break
+  [ -n "$wid" ] && title=$(xdotool getwindowname "$wid") && viewer_pid=$(xdotool getwindowpid "$wid") && pids+=("$viewer_pid") && break
   sleep 0.1
 done
 first=$(ls "$work/photos" | head -1)

@@ -132,6 +132,13 @@ Bytes WithFrameSize(Bytes jpeg, int width, int height) {
     return jpeg;
 }
 
+bool WriteFile(const std::string& path, const Bytes& bytes) {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return std::fclose(file) == 0 && ok;
+}
+
 Bytes RleBmpBomb() {
     Bytes bmp = MakeBmp(4, 4, BmpForm{8, BmpForm::Rle}, {0xFF0000, 0x00FF00}, [](int x, int y) { return (x + y) & 1; });
     Put32(bmp, 18, 16000);

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 // JPEG, BMP and GIF files made by code (libjpeg's and giflib's encoders, BMP byte by
-// byte). Free of the test framework, so the fuzz seeds are made by the same code.
+// byte). Free of the test framework, so the fuzz seeds, the benchmarks' photos and the
+// sample photos are made by the same code.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace fixtures {
@@ -61,6 +63,9 @@ Bytes RleBmpBomb();
 Bytes GifScreenBomb();
 Bytes JpegSizeBomb();
 Bytes ProgressiveJpegBomb();
+
+// Writes bytes as the file at path; false when it could not be written whole.
+bool WriteFile(const std::string& path, const Bytes& bytes);
 
 void Put16(Bytes& bytes, size_t at, uint32_t value);
 void Put32(Bytes& bytes, size_t at, uint32_t value);

@@ -2,6 +2,7 @@
 // The formats beyond JPEG, BMP and GIF through cImage::Load: fixtures made at test time
 // by the Debian tools from a picture written by code, decoded pixels against that
 // picture (laid on black), orientation, colour profiles, and files that lie or end early.
+#include "ColourProfiles.h"
 #include "Fixtures.h"
 #include "ImageFiles.h"
 #include "pictures/cImage.h"
@@ -212,16 +213,9 @@ TEST_F(PhotoFormatsTest, ARecordedOrientationTurnsThePictureUpright) {
 // A Display P3 patch comes out as Little CMS converts it to sRGB; without a profile the
 // stored bytes are shown as they are.
 TEST_F(PhotoFormatsTest, AnEmbeddedProfileIsConvertedToSrgb) {
-    const cmsCIExyY d65 = {0.3127, 0.3290, 1.0};
-    const cmsCIExyYTRIPLE p3 = {{0.680, 0.320, 1}, {0.265, 0.690, 1}, {0.150, 0.060, 1}};
-    const cmsFloat64Number srgbCurve[5] = {2.4, 1 / 1.055, 0.055 / 1.055, 1 / 12.92, 0.04045};
-    cmsToneCurve* curve = cmsBuildParametricToneCurve(nullptr, 4, srgbCurve);
-    cmsToneCurve* curves[3] = {curve, curve, curve};
-    cmsHPROFILE profile = cmsCreateRGBProfile(&d65, &p3, curves);
-    cmsUInt32Number size = 0;
-    cmsSaveProfileToMem(profile, nullptr, &size);
-    Bytes icc(size);
-    cmsSaveProfileToMem(profile, icc.data(), &size);
+    const Bytes icc = DisplayP3Profile();
+    ASSERT_FALSE(icc.empty());
+    cmsHPROFILE profile = cmsOpenProfileFromMem(icc.data(), static_cast<cmsUInt32Number>(icc.size()));
     cmsHPROFILE srgb = cmsCreate_sRGBProfile();
     cmsHTRANSFORM toSrgb = cmsCreateTransform(profile, TYPE_RGB_8, srgb, TYPE_RGB_8, INTENT_PERCEPTUAL, 0);
     const uint8_t red[3] = {200, 40, 40};
@@ -230,7 +224,6 @@ TEST_F(PhotoFormatsTest, AnEmbeddedProfileIsConvertedToSrgb) {
     cmsDeleteTransform(toSrgb);
     cmsCloseProfile(srgb);
     cmsCloseProfile(profile);
-    cmsFreeToneCurve(curve);
     const uint32_t converted = expected[0] << 16 | expected[1] << 8 | expected[2];
     const uint32_t stored = 200 << 16 | 40 << 8 | 40;
     ASSERT_GT(ChannelDistance(converted, stored), 10);  // the patch shows the conversion
