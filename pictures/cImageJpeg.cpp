@@ -242,10 +242,17 @@ bool Decode(jpeg_decompress_struct& info, const std::string& identity, long file
     jpeg_save_markers(&info, kExifMarker, 0xFFFF);
     jpeg_save_markers(&info, kProfileMarker, 0xFFFF);
     jpeg_read_header(&info, TRUE);
+    // Whatever the file holds, the picture is 24-bit B,G,R: the library converts
+    // grey and colour itself; CMYK and YCCK come out as CMYK for the loop below.
+    const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    const bool inverted = info.saw_Adobe_marker;
     JOCTET* profile = nullptr;
     unsigned int profileBytes = 0;
     if (jpeg_read_icc_profile(&info, &profile, &profileBytes)) {
-        colour.FromIcc(profile, profileBytes);
+        if (cmyk)
+            colour.FromCmykIcc(profile, profileBytes, inverted);
+        else
+            colour.FromIcc(profile, profileBytes);
         std::free(profile);
     }
     const int orientation = RecordedOrientation(info);
@@ -270,9 +277,6 @@ bool Decode(jpeg_decompress_struct& info, const std::string& identity, long file
         info.scale_denom = 8;
     }
 
-    // Whatever the file holds, the picture is 24-bit B,G,R: the library converts
-    // grey and colour itself; CMYK and YCCK come out as CMYK for the loop below.
-    bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
     jpeg_calc_output_dimensions(&info);
 
@@ -314,7 +318,6 @@ bool Decode(jpeg_decompress_struct& info, const std::string& identity, long file
         bandTop += banded;
         banded = 0;
     };
-    const bool inverted = info.saw_Adobe_marker;
     const long stride = static_cast<long>(width) * 3;
     // The top row of the picture is the last row in memory.
     BYTE* row = band ? nullptr : static_cast<BYTE*>(bits) + (height - 1) * stride;
@@ -322,7 +325,10 @@ bool Decode(jpeg_decompress_struct& info, const std::string& identity, long file
         BYTE* out = band ? band + banded * bandStride : row;
         JSAMPROW samples = cmyk ? cmykRow[0] : out;
         if (jpeg_read_scanlines(&info, &samples, 1) != 1) break;
-        if (cmyk) CmykToBgr(cmykRow[0], out, info.output_width, inverted);
+        if (colour.ConvertsCmyk())
+            colour.ApplyCmyk(cmykRow[0], out, info.output_width);
+        else if (cmyk)
+            CmykToBgr(cmykRow[0], out, info.output_width, inverted);
         colour.Apply(out, info.output_width);
         if (!band) row -= stride;
         if (band && ++banded == bandRows) placeBand();

@@ -12,8 +12,9 @@ GLIMMERDECK_PACKAGES=(
   libjpeg62-turbo-dev libgif-dev libpng-dev libexif-dev
   # The other photo formats' decoders and the colour engine.
   libspng-dev libwebp-dev libheif-dev libtiff-dev libjxl-dev liblcms2-dev
-  # The format tests make their fixtures with each format's own tools.
-  imagemagick webp libheif-examples libjxl-tools
+  # The format tests make their fixtures with each format's own tools; a printer's CMYK
+  # profile comes from Ghostscript's colour data.
+  imagemagick webp libheif-examples libjxl-tools libgs-common
   libgtest-dev libgmock-dev libbenchmark-dev
   # A folder listing is checked on a loop-mounted ext2 whose time stamps are whole seconds.
   e2fsprogs

@@ -22,6 +22,14 @@ void ZoomView::Reset(double photoWidth, double photoHeight, int width, int heigh
     zoomed_ = false;
 }
 
+void ZoomView::Refine(double factor) {
+    photoWidth_ *= factor;
+    photoHeight_ *= factor;
+    left_ *= factor;
+    top_ *= factor;
+    scale_ /= factor;
+}
+
 double ZoomView::FitScale() const { return std::min(width_ / photoWidth_, height_ / photoHeight_); }
 
 double ZoomView::Left() const { return zoomed_ ? left_ : Place(0, width_ / FitScale(), photoWidth_); }

@@ -26,6 +26,9 @@ public:
     double PhotoY(double y) const { return Top() + y / Scale(); }
 
     void Fit() { zoomed_ = false; }
+    // The photo turned out factor times larger than counted: the same part stays on the
+    // control, now counted in the larger photo's pixels.
+    void Refine(double factor);
     // The photo's point under control point x, y stays there.
     void ZoomTo(double scale, double x, double y) { Pinch(scale / Scale(), x, y, x, y); }
     // Two fingers: the photo's point under their old midpoint fromX, fromY comes under the

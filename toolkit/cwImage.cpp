@@ -34,6 +34,8 @@ cwImage::cwImage()
       GiveWayHandler(nullptr),
       DoubleClickHandler(nullptr),
       ZoomQuick(false),
+      WholeSized(false),
+      Enlarged(1),
       ZoomPicture(nullptr),
       PenZoomed(false),
       PenDouble(false),

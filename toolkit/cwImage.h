@@ -5,6 +5,7 @@
 #pragma once
 
 #include "pictures/PhotoRegion.h"
+#include "pictures/PhotoWhole.h"
 #include "pictures/cImage.h"
 #include "toolkit/ZoomView.h"
 #include "toolkit/cwWindow.h"
@@ -107,6 +108,8 @@ private:
     // Asks for the photo's own pixels around the part shown when the picture is enlarged.
     void AskForDetail();
     void DetailArrived();
+    // Counts the view in the whole photo's pixels once its size is known.
+    void TakeWholeSize();
 
     bool ZoomQuick;
     // The picture the view was made for: another one means the view is stale.
@@ -114,6 +117,11 @@ private:
     // Where the picture came from, and the one region of the photo's pixels held.
     PhotoSource Origin;
     PhotoRegion Detail;
+    // A photo of another format the decoder module shrank: decoded whole at its own size.
+    PhotoWhole Whole;
+    bool WholeSized;
+    // Photo pixels per picture pixel.
+    double Enlarged;
     // The pen since its last down: whether it came down zoomed, as a double tap, or
     // turned into a two-finger gesture, and where it was last.
     bool PenZoomed;

@@ -54,8 +54,21 @@ void cwImage::BeginZoom() {
     int width = Picture.GetWidth(), height = Picture.GetHeight();
     Origin = FindPhotoSource(Picture.Source.c_str(), width, height, Picture.Turned);
     // The view counts in the photo's own pixels, which a reduced decode has fewer of.
-    int reduction = std::max(Origin.reduction, 1);
-    View.Reset(double(width) * reduction, double(height) * reduction, GetWidth(), GetHeight());
+    Enlarged = std::max(Origin.reduction, 1);
+    WholeSized = false;
+    Whole.Drop();
+    if (!Origin.reduction && Whole.Start(Picture.Source, width, height, Picture.Turned))
+        ::SetTimer(Handle, kDetailTimer, kDetailMs, nullptr);
+    View.Reset(width * Enlarged, height * Enlarged, GetWidth(), GetHeight());
+    TakeWholeSize();
+}
+
+void cwImage::TakeWholeSize() {
+    if (WholeSized || !Whole.Serve()) return;
+    WholeSized = true;
+    double factor = double(Whole.Width) / Picture.GetWidth();
+    View.Refine(factor);
+    Enlarged = factor;
 }
 
 void cwImage::ZoomFit() {
@@ -67,6 +80,8 @@ void cwImage::ZoomFit() {
 void cwImage::ZoomToggle(int x, int y) {
     if (!Picture.Bitmap) return;
     BeginZoom();
+    // 1:1 means the photo's own pixels: its size first.
+    if (!View.Zoomed() && Whole.WaitForSize()) TakeWholeSize();
     View.Toggle(x, y);
     Log(LOG_DEBUG, "Zoom %s", View.Zoomed() ? "in" : "fitted");
     Redraw(false);
@@ -82,6 +97,7 @@ void cwImage::ZoomBy(double factor, int x, int y) {
 void cwImage::ZoomOneToOne() {
     if (!Picture.Bitmap) return;
     BeginZoom();
+    if (Whole.WaitForSize()) TakeWholeSize();
     View.ZoomTo(View.OneToOne(), GetWidth() / 2.0, GetHeight() / 2.0);
     Redraw(false);
 }
@@ -103,6 +119,7 @@ void cwImage::Redraw(bool quick) {
         KillTimer(Handle, kSharpenTimer);
         KillTimer(Handle, kDetailTimer);
         Detail.Drop();
+        Whole.Drop();
     }
     InvalidateRect(Handle, nullptr, FALSE);
 }
@@ -115,7 +132,11 @@ void cwImage::DrawZoomed(HDC target) {
     const double reduction = std::max(Origin.reduction, 1);
     RECT covered{};
     if (previous) {
-        covered = DrawPart(target, source, Picture.GetWidth(), Picture.GetHeight(), 0, 0, reduction, View);
+        covered = DrawPart(target, source, Picture.GetWidth(), Picture.GetHeight(), 0, 0, Enlarged, View);
+        SelectObject(source, previous);
+    }
+    if (Whole.Ready() && (previous = SelectObject(source, Whole.Bitmap))) {
+        DrawPart(target, source, Whole.Width, Whole.Height, 0, 0, 1, View);
         SelectObject(source, previous);
     }
     // The photo's own pixels over the enlarged picture, where they have arrived.
@@ -156,15 +177,18 @@ void cwImage::AskForDetail() {
 }
 
 void cwImage::DetailArrived() {
-    if (!Detail.Ended()) return;
+    TakeWholeSize();
+    if (!Detail.Ended() || !Whole.Ended()) return;
     KillTimer(Handle, kDetailTimer);
-    if (!Detail.Ready()) return;
+    Whole.Wait();
+    if (!Detail.Ready() && !Whole.Ready()) return;
     Log(LOG_DEBUG, "Detail shown");
     InvalidateRect(Handle, nullptr, FALSE);
 }
 
 void cwImage::WaitForDetail() {
     Detail.Wait();
+    Whole.Wait();
     DetailArrived();
 }
 

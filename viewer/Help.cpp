@@ -25,8 +25,9 @@ const HelpLine kZoom[] = {
     {"arrows while zoomed", "pan an eighth of the screen",
      "Left and Right move between photos again once the photo is fitted."},
     {"any move to another photo", "fits the photo again",
-     "So do a tap on an edge, a turn of the screen and a new window size. A large JPEG is shown from its "
-     "screen-sized decode at once and sharpened with its own pixels in the background."},
+     "So do a tap on an edge, a turn of the screen and a new window size. A large photo is shown from its "
+     "screen-sized decode at once and sharpened with its own pixels in the background (a JPEG the part on "
+     "screen, other formats the whole photo)."},
 };
 
 // Every variable the program reads; the package check holds the manual page to this.

@@ -14,16 +14,21 @@ struct QuietOnce {
     QuietOnce() { cmsSetLogErrorHandler(Quiet); }
 };
 
-cmsHTRANSFORM ToSrgb(cmsHPROFILE source) {
+// Grey pictures arrive as B,G,R with three equal channels: the first is read as the
+// grey, the other two are passed over.
+const cmsUInt32Number kGreyInBgr = COLORSPACE_SH(PT_GRAY) | CHANNELS_SH(1) | BYTES_SH(1) | EXTRA_SH(2);
+
+// The transform from the profile's space to sRGB, for samples laid out as input says
+// (0: B,G,R for an RGB profile, grey in B,G,R for a grey one); null for another space.
+cmsHTRANSFORM ToSrgb(cmsHPROFILE source, cmsColorSpaceSignature want, cmsUInt32Number input = 0) {
     static QuietOnce quiet;
     if (!source) return nullptr;
     const cmsColorSpaceSignature space = cmsGetColorSpace(source);
     cmsHTRANSFORM transform = nullptr;
-    // Grey pictures arrive as B,G,R with three equal channels, as do RGB ones: a grey
-    // profile's curve is applied to each.
-    if (space == cmsSigRgbData) {
+    if (space == want || (want == cmsSigRgbData && space == cmsSigGrayData)) {
+        if (!input) input = space == cmsSigGrayData ? kGreyInBgr : TYPE_BGR_8;
         cmsHPROFILE srgb = cmsCreate_sRGBProfile();
-        transform = cmsCreateTransform(source, TYPE_BGR_8, srgb, TYPE_BGR_8, INTENT_PERCEPTUAL, 0);
+        transform = cmsCreateTransform(source, input, srgb, TYPE_BGR_8, INTENT_PERCEPTUAL, 0);
         cmsCloseProfile(srgb);
     }
     cmsCloseProfile(source);
@@ -70,13 +75,24 @@ ColourToSrgb::~ColourToSrgb() { Reset(); }
 void ColourToSrgb::Reset() {
     if (transform_) cmsDeleteTransform(static_cast<cmsHTRANSFORM>(transform_));
     transform_ = nullptr;
+    cmyk_ = false;
 }
 
 bool ColourToSrgb::FromIcc(const void* profile, size_t size) {
     Reset();
     if (!profile || size < 128 || size > (64u << 20)) return false;
-    transform_ = ToSrgb(cmsOpenProfileFromMem(profile, static_cast<cmsUInt32Number>(size)));
+    transform_ = ToSrgb(cmsOpenProfileFromMem(profile, static_cast<cmsUInt32Number>(size)), cmsSigRgbData);
     return transform_ != nullptr;
+}
+
+bool ColourToSrgb::FromCmykIcc(const void* profile, size_t size, bool inverted) {
+    Reset();
+    if (!profile || size < 128 || size > (64u << 20)) return false;
+    // Inverted samples are what the profile's format calls reversed: 255 for no ink.
+    transform_ = ToSrgb(cmsOpenProfileFromMem(profile, static_cast<cmsUInt32Number>(size)), cmsSigCmykData,
+                        inverted ? TYPE_CMYK_8_REV : TYPE_CMYK_8);
+    cmyk_ = transform_ != nullptr;
+    return cmyk_;
 }
 
 bool ColourToSrgb::FromCodePoints(int primaries, int transfer) {
@@ -92,14 +108,23 @@ bool ColourToSrgb::FromCodePoints(int primaries, int transfer) {
         return false;
     }
     cmsToneCurve* curves[3] = {curve, curve, curve};
-    transform_ = ToSrgb(cmsCreateRGBProfile(&found->white, &found->rgb, curves));
+    transform_ = ToSrgb(cmsCreateRGBProfile(&found->white, &found->rgb, curves), cmsSigRgbData);
     cmsFreeToneCurve(curve);
     return transform_ != nullptr;
 }
 
 void ColourToSrgb::Apply(uint8_t* pixels, size_t count) const {
-    if (!transform_ || !count) return;
+    if (!Converts() || !count) return;
     cmsDoTransform(static_cast<cmsHTRANSFORM>(transform_), pixels, pixels, static_cast<cmsUInt32Number>(count));
+}
+
+}  // namespace platform
+
+namespace platform {
+
+void ColourToSrgb::ApplyCmyk(const uint8_t* cmyk, uint8_t* bgr, size_t count) const {
+    if (!ConvertsCmyk() || !count) return;
+    cmsDoTransform(static_cast<cmsHTRANSFORM>(transform_), cmyk, bgr, static_cast<cmsUInt32Number>(count));
 }
 
 }  // namespace platform

@@ -210,6 +210,22 @@ TEST_F(PhotoFormatsTest, ARecordedOrientationTurnsThePictureUpright) {
     }
 }
 
+// JPEG carries a profile in APP2 pieces of at most 65519 bytes, numbered from 1.
+Bytes WithIccProfile(Bytes jpeg, const Bytes& icc) {
+    const size_t piece = 65519, count = (icc.size() + piece - 1) / piece;
+    Bytes segments;
+    for (size_t i = 0; i < count; ++i) {
+        const size_t first = i * piece, bytes = std::min(piece, icc.size() - first), length = bytes + 16;
+        const Bytes head = {0xFF, 0xE2, static_cast<uint8_t>(length >> 8), static_cast<uint8_t>(length),
+                            'I', 'C', 'C', '_', 'P', 'R', 'O', 'F', 'I', 'L', 'E', 0,
+                            static_cast<uint8_t>(i + 1), static_cast<uint8_t>(count)};
+        segments.insert(segments.end(), head.begin(), head.end());
+        segments.insert(segments.end(), icc.begin() + first, icc.begin() + first + bytes);
+    }
+    jpeg.insert(jpeg.begin() + 2, segments.begin(), segments.end());
+    return jpeg;
+}
+
 // A Display P3 patch comes out as Little CMS converts it to sRGB; without a profile the
 // stored bytes are shown as they are.
 TEST_F(PhotoFormatsTest, AnEmbeddedProfileIsConvertedToSrgb) {
@@ -230,13 +246,7 @@ TEST_F(PhotoFormatsTest, AnEmbeddedProfileIsConvertedToSrgb) {
 
     auto patch = [](int, int) { return Sample{200 * 257, 40 * 257, 40 * 257, 0xFFFF}; };
     const std::string iccFile = WriteBytes(folder, "p3.icc", icc);
-    // JPEG carries it in APP2 pieces, written by hand.
-    Bytes app2 = {'I', 'C', 'C', '_', 'P', 'R', 'O', 'F', 'I', 'L', 'E', 0, 1, 1};
-    app2.insert(app2.end(), icc.begin(), icc.end());
-    Bytes jpeg = MakeJpeg(W, H, [](int, int) { return 0xC82828u; });
-    Bytes segment = {0xFF, 0xE2, static_cast<uint8_t>((app2.size() + 2) >> 8), static_cast<uint8_t>(app2.size() + 2)};
-    segment.insert(segment.end(), app2.begin(), app2.end());
-    jpeg.insert(jpeg.begin() + 2, segment.begin(), segment.end());
+    const Bytes jpeg = WithIccProfile(MakeJpeg(W, H, [](int, int) { return 0xC82828u; }), icc);
     struct Case {
         std::string path;
         uint32_t colour;
@@ -258,6 +268,53 @@ TEST_F(PhotoFormatsTest, AnEmbeddedProfileIsConvertedToSrgb) {
         const std::vector<uint32_t> pixels = Load(c.path, width, height);
         ASSERT_FALSE(pixels.empty());
         EXPECT_LE(ChannelDistance(pixels[0], c.colour), c.tolerance) << std::hex << pixels[0] << " " << c.colour;
+    }
+}
+
+// Grey and CMYK photos with their own profiles come out as Little CMS converts them: a
+// grey of linear light, and a printer's inks (stored inverted, as Adobe writes them).
+TEST_F(PhotoFormatsTest, GreyAndCmykProfilesAreConvertedToSrgb) {
+    cmsToneCurve* linear = cmsBuildGamma(nullptr, 1.0);
+    cmsHPROFILE grey = cmsCreateGrayProfile(cmsD50_xyY(), linear);
+    cmsFreeToneCurve(linear);
+    cmsHPROFILE cmyk = cmsOpenProfileFromFile("/usr/share/color/icc/ghostscript/default_cmyk.icc", "r");
+    ASSERT_TRUE(grey && cmyk);
+    cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+    auto bytesOf = [](cmsHPROFILE profile) {
+        cmsUInt32Number size = 0;
+        cmsSaveProfileToMem(profile, nullptr, &size);
+        Bytes icc(size);
+        cmsSaveProfileToMem(profile, icc.data(), &size);
+        return icc;
+    };
+    auto convert = [&](cmsHPROFILE from, cmsUInt32Number format, const uint8_t* in) {
+        cmsHTRANSFORM t = cmsCreateTransform(from, format, srgb, TYPE_RGB_8, INTENT_PERCEPTUAL, 0);
+        uint8_t out[3];
+        cmsDoTransform(t, in, out, 1);
+        cmsDeleteTransform(t);
+        return static_cast<uint32_t>(out[0] << 16 | out[1] << 8 | out[2]);
+    };
+    const uint8_t level = 0x60, inks[4] = {0xFF - 0xC0, 0xFF - 0x40, 0xFF - 0x20, 0};
+    struct Case {
+        const char* name;
+        Bytes file;
+        uint32_t colour;
+    } cases[] = {
+        {"grey.jpg", WithIccProfile(MakeJpeg(W, H, [](int, int) { return 0x406080u; }, JpegKind::Grey), bytesOf(grey)),
+         convert(grey, TYPE_GRAY_8, &level)},
+        {"cmyk.jpg",
+         WithIccProfile(MakeJpeg(W, H, [](int, int) { return 0xC04020u; }, JpegKind::AdobeCmyk), bytesOf(cmyk)),
+         convert(cmyk, TYPE_CMYK_8, inks)},
+    };
+    cmsCloseProfile(srgb);
+    cmsCloseProfile(grey);
+    cmsCloseProfile(cmyk);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int width, height;
+        const std::vector<uint32_t> pixels = Load(WriteBytes(folder, c.name, c.file), width, height);
+        ASSERT_FALSE(pixels.empty());
+        EXPECT_LE(ChannelDistance(pixels[0], c.colour), 4) << std::hex << pixels[0] << " " << c.colour;
     }
 }
 

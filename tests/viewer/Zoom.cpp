@@ -155,29 +155,50 @@ TEST_F(Zoom, FittedAgainIsTheSamePicture) {
     EXPECT_EQ(fitted, screen());
 }
 
-// A photo decoded at a quarter of its size for the screen shows its own pixels at 1:1:
-// two-pixel stripes, which the quarter-size picture only holds as grey.
+// A photo decoded smaller for the screen shows its own pixels at 1:1: two-pixel stripes,
+// which the smaller picture only holds as grey. Along the stripes' direction each pixel is
+// black or white and the colour flips every second pixel; across it nothing changes.
 TEST_F(Zoom, OneToOneShowsThePhotosOwnPixels) {
-    std::string stripes = temp.MakeFolder("stripes");
-    fixtures::WriteBytes(temp, "stripes/s.jpg", fixtures::MakeJpeg(1280, 1920, [](int x, int) {
-                             return x / 2 % 2 ? 0xFFFFFFu : 0x000000u;
-                         }));
-    Start(stripes);
-    MainImage.ZoomToggle(120, 160);
-    MainImage.WaitForDetail();
-    UpdateWindow(MainImage.GetHandle());
-    ASSERT_NEAR(1.0, MainImage.View.Scale(), 1e-9);
-    const double left = MainImage.View.PhotoX(0);
-    ASSERT_EQ(left, std::floor(left));  // screen and photo pixels line up
-    int wrong = 0;
-    for (int x = 0; x < 240; x++) {
-        uint32_t want = (int(left) + x) / 2 % 2 ? 0xFFFFFF : 0;
-        wrong += fixtures::ChannelDistance(want, testing_hooks::ScreenPixel(x, 100)) > 64;
+    auto stripe = [](int x, int) { return x / 2 % 2 ? 0xFFFFFFu : 0x000000u; };
+    auto index = [](int x, int) { return x / 2 % 2; };
+    const std::vector<uint32_t> blackWhite{0x000000, 0xFFFFFF};
+    struct Case {
+        const char* what;
+        const char* name;
+        fixtures::Bytes file;
+        bool across;  // the stripes run across the screen (the photo was turned)
+    } cases[] = {
+        {"a JPEG decoded at a quarter", "s.jpg", fixtures::MakeJpeg(1280, 1920, stripe), false},
+        {"a BMP the decoder module shrank", "s.bmp", fixtures::MakeBmp(1280, 1920, {8}, blackWhite, index), false},
+        {"a BMP shrunk and turned to the screen", "t.bmp", fixtures::MakeBmp(1920, 1280, {8}, blackWhite, index),
+         true},
+    };
+    int folders = 0;
+    for (Case& c : cases) {
+        std::string name = "stripes" + std::to_string(folders++);
+        std::string folder = temp.MakeFolder(name);
+        fixtures::WriteBytes(temp, name + "/" + c.name, c.file);
+        Reset();
+        Start(folder);
+        MainImage.ZoomToggle(120, 160);
+        MainImage.WaitForDetail();
+        UpdateWindow(MainImage.GetHandle());
+        ASSERT_NEAR(1.0, MainImage.View.Scale(), 1e-9) << c.what;
+        auto shade = [&](int i, bool along) {
+            uint32_t pixel = along == c.across ? testing_hooks::ScreenPixel(100, i) : testing_hooks::ScreenPixel(i, 100);
+            if (fixtures::ChannelDistance(pixel, 0) <= 64) return 0;
+            return fixtures::ChannelDistance(pixel, 0xFFFFFF) <= 64 ? 1 : -1;
+        };
+        int wrong = 0;
+        for (int i = 0; i + 2 < 200; i++) {
+            wrong += shade(i, true) < 0 || shade(i, true) == shade(i + 2, true);
+            wrong += shade(i, false) != shade(0, false);
+        }
+        EXPECT_EQ(0, wrong) << c.what;
+        // Fitted again, the photo's own pixels are gone.
+        MainImage.ZoomFit();
+        EXPECT_FALSE(MainImage.IsZoomed()) << c.what;
     }
-    EXPECT_EQ(0, wrong);
-    // Fitted again, the region is gone.
-    MainImage.ZoomFit();
-    EXPECT_FALSE(MainImage.IsZoomed());
 }
 
 }  // namespace

@@ -20,14 +20,22 @@ public:
     // From coding-independent code points (ITU-T H.273 colour primaries and transfer
     // characteristics); false for sRGB itself and for what is not supported.
     bool FromCodePoints(int primaries, int transfer);
-    // Whether pixels change at all.
-    bool Converts() const { return transform_ != nullptr; }
+    // From an embedded ICC profile of a CMYK picture whose samples are ink amounts, or
+    // their inverse (as Adobe's programs write them); false for a profile of another kind.
+    bool FromCmykIcc(const void* profile, size_t size, bool inverted);
+    // Whether B,G,R pixels change at all.
+    bool Converts() const { return transform_ != nullptr && !cmyk_; }
+    // Whether CMYK samples are converted by the profile.
+    bool ConvertsCmyk() const { return transform_ != nullptr && cmyk_; }
     // Converts count pixels of B,G,R bytes in place.
     void Apply(uint8_t* pixels, size_t count) const;
+    // Converts count pixels of C,M,Y,K bytes into B,G,R ones.
+    void ApplyCmyk(const uint8_t* cmyk, uint8_t* bgr, size_t count) const;
 
 private:
     void Reset();
     void* transform_ = nullptr;
+    bool cmyk_ = false;
 };
 
 }  // namespace platform
