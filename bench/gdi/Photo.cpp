@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "Photo.h"
 
+#include "pictures/DibHeader.h"
 #include "tests/pictures/ImageFiles.h"
 
 #include <algorithm>
@@ -41,13 +42,7 @@ std::vector<uint8_t> MakePhoto(int width, int height) {
 }
 
 HBITMAP PhotoDib(const std::vector<uint8_t>& bgr, int width, int height) {
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    info.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO info = DibHeader(width, height, 24);
     void* bits = nullptr;
     HBITMAP dib = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (!dib) return nullptr;
