@@ -1,16 +1,14 @@
 // SPDX-License-Identifier: MIT
 // JPEG XL through libjxl, which turns the picture upright by its own orientation, into
-// 8-bit RGBA with its own rounding; the first frame of an animation. The decoder's
-// threads hand over pieces of rows in no set order: a row goes on to the output once it
-// is whole and every row above it has gone, so only the rows in flight are held.
+// 8-bit RGBA with its own rounding; the first frame of an animation. The decoder fills
+// a picture of the file's size before its rows reach the output: this library's
+// callback for pieces of rows, tried instead, hands them over in no set order and
+// raised the peak of a 12 MP photo from 112 to 209 MB.
 #include "Output.h"
 
 #include <jxl/decode.h>
 #include <jxl/resizable_parallel_runner.h>
 
-#include <cstring>
-#include <memory>
-#include <mutex>
 #include <new>
 #include <vector>
 
@@ -56,68 +54,6 @@ void TakeColour(JxlDecoder* decoder, Output& out) {
         out.Colour().FromIcc(icc.data(), icc.size());
 }
 
-// The rows begun and not yet handed on, shared by the decoder's threads.
-struct Rows {
-    Output* out;
-    int width = 0, height = 0;
-    bool alpha = false;
-    std::mutex mutex;
-    std::vector<std::unique_ptr<uint8_t[]>> begun;  // B,G,R on black
-    std::vector<int> filled;                        // pixels arrived per row
-    int next = 0;                                   // the next row the output takes
-    bool ok = true;
-
-    bool Start() {
-        try {
-            begun.resize(static_cast<size_t>(height));
-            filled.assign(static_cast<size_t>(height), 0);
-        } catch (const std::bad_alloc&) {
-            return false;
-        }
-        return true;
-    }
-
-    // Rows are handed on in order while they are whole; at the end, whatever arrived.
-    void HandOn(bool all) {
-        for (; ok && next < height && (all || filled[next] >= width); ++next) {
-            if (!begun[next]) continue;  // never begun: black
-            std::memcpy(out->Row(), begun[next].get(), static_cast<size_t>(width) * 3);
-            begun[next].reset();
-            ok = out->Put(next);
-        }
-    }
-};
-
-void TakePixels(void* opaque, size_t x, size_t y, size_t count, const void* pixels) {
-    auto& rows = *static_cast<Rows*>(opaque);
-    uint8_t* row;
-    {
-        std::lock_guard lock(rows.mutex);
-        if (!rows.ok || y >= static_cast<size_t>(rows.height) || x > static_cast<size_t>(rows.width) ||
-            count > static_cast<size_t>(rows.width) - x || static_cast<int>(y) < rows.next)
-            return;
-        auto& begun = rows.begun[y];
-        if (!begun) begun.reset(new (std::nothrow) uint8_t[static_cast<size_t>(rows.width) * 3]());
-        if (!begun) {
-            rows.ok = false;
-            return;
-        }
-        row = begun.get();
-    }
-    // Each pixel arrives once: the threads write apart, and the row stays until it is whole.
-    const auto* in = static_cast<const uint8_t*>(pixels);
-    uint8_t* out = row + x * 3;
-    for (size_t i = 0; i < count; ++i, in += 4, out += 3) {
-        const unsigned a = rows.alpha ? in[3] : 255;
-        out[0] = OnBlack8(in[2], a);
-        out[1] = OnBlack8(in[1], a);
-        out[2] = OnBlack8(in[0], a);
-    }
-    std::lock_guard lock(rows.mutex);
-    rows.filled[y] += static_cast<int>(count);
-    rows.HandOn(false);
-}
-
 }  // namespace
 
 bool IsJxl(const uint8_t* data, size_t size) {
@@ -136,39 +72,52 @@ bool DecodeJxl(const uint8_t* data, size_t size, Output& out) {
     JxlDecoderCloseInput(jxl.decoder);
     JxlBasicInfo info{};
     JxlPixelFormat format{4, JXL_TYPE_UINT8, JXL_NATIVE_ENDIAN, 0};
-    Rows rows;
-    rows.out = &out;
-    bool started = false;
+    std::vector<uint8_t> pixels;
+    int width = 0, height = 0;
     for (;;) {
         const JxlDecoderStatus status = JxlDecoderProcessInput(jxl.decoder);
         if (status == JXL_DEC_BASIC_INFO) {
             if (JxlDecoderGetBasicInfo(jxl.decoder, &info) != JXL_DEC_SUCCESS) return false;
             const bool sideways = info.orientation >= JXL_ORIENT_TRANSPOSE;
-            rows.width = static_cast<int>(sideways ? info.ysize : info.xsize);
-            rows.height = static_cast<int>(sideways ? info.xsize : info.ysize);
-            rows.alpha = info.alpha_bits > 0;
-            if (rows.width <= 0 || rows.height <= 0 ||
-                static_cast<long long>(rows.width) * rows.height > kMaxPixels)
-                return false;
+            width = static_cast<int>(sideways ? info.ysize : info.xsize);
+            height = static_cast<int>(sideways ? info.xsize : info.ysize);
+            if (width <= 0 || height <= 0 || static_cast<long long>(width) * height > kMaxPixels) return false;
             JxlResizableParallelRunnerSetThreads(jxl.runner,
                                                  JxlResizableParallelRunnerSuggestThreads(info.xsize, info.ysize));
         } else if (status == JXL_DEC_COLOR_ENCODING) {
             TakeColour(jxl.decoder, out);
         } else if (status == JXL_DEC_NEED_IMAGE_OUT_BUFFER) {
-            if (started || rows.width <= 0 || !rows.Start() || !out.Start(rows.width, rows.height) ||
-                JxlDecoderSetImageOutCallback(jxl.decoder, &format, TakePixels, &rows) != JXL_DEC_SUCCESS)
+            size_t bytes = 0;
+            if (JxlDecoderImageOutBufferSize(jxl.decoder, &format, &bytes) != JXL_DEC_SUCCESS ||
+                bytes != static_cast<size_t>(width) * height * 4)
                 return false;
-            started = true;
+            try {
+                pixels.resize(bytes);
+            } catch (const std::bad_alloc&) {
+                return false;
+            }
+            if (JxlDecoderSetImageOutBuffer(jxl.decoder, &format, pixels.data(), bytes) != JXL_DEC_SUCCESS)
+                return false;
         } else if (status == JXL_DEC_FULL_IMAGE) {
             break;  // the first frame is all that is shown
         } else {
             return false;  // an error, or a file that ends before its picture does
         }
-        if (!rows.ok) return false;
     }
-    if (!started) return false;
-    rows.HandOn(true);
-    return rows.ok;
+    if (pixels.empty() || !out.Start(width, height)) return false;
+    const bool alpha = info.alpha_bits > 0;
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* in = pixels.data() + static_cast<size_t>(y) * width * 4;
+        uint8_t* row = out.Row();
+        for (int x = 0; x < width; ++x, in += 4, row += 3) {
+            const unsigned a = alpha ? in[3] : 255;
+            row[0] = OnBlack8(in[2], a);
+            row[1] = OnBlack8(in[1], a);
+            row[2] = OnBlack8(in[0], a);
+        }
+        if (!out.Put(y)) return false;
+    }
+    return true;
 }
 
 }  // namespace imgdecmp
