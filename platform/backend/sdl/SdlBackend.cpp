@@ -95,17 +95,14 @@ public:
         if (wakeType_ == static_cast<Uint32>(-1)) wakeType_ = SDL_USEREVENT;
         SDL_StopTextInput();
         start_ = SDL_GetTicks64();
-        // Last: a renderer is made on another thread, which must have the window to itself.
         presenter_ = ChoosePresenter(window_, whyNot, std::getenv("GLIMMERDECK_PRESENT"));
         if (!presenter_) return false;
         driver_ = driver;
-        if (!presenter_->Pending()) Ready();
+        Ready();
         return true;
     }
 
-    // Every use of the window past the start waits here for the present path: a renderer
-    // may still be in the making on another thread. One that never came ends the program
-    // as a display that cannot be opened does.
+    // The present path made, or the program ends as a display that cannot be opened does.
     void Ready() {
         if (ready_) return;
         ready_ = true;
@@ -122,7 +119,6 @@ public:
     }
 
     bool Resize(ScreenSurface& surface) override {
-        Ready();
         screen_ = ScreenSurface{};  // its memory goes now; the layer presents the new screen whole
         width_ = surface.width;
         height_ = surface.height;
@@ -132,7 +128,6 @@ public:
     void Present(const ScreenSurface& screen, const ScreenRect* rects, int count) override {
         screen_ = screen;
         if (!screen.pixels || count <= 0) return;
-        Ready();
         if (!shown_) {
             SDL_ShowWindow(window_);
             shown_ = true;
@@ -146,7 +141,6 @@ public:
     }
 
     bool WaitEvent(InputEvent& event, int64_t deadlineMs) override {
-        Ready();
         for (;;) {
             if (TakeQueued(event)) return true;
             ShowPointerAsDue();
@@ -176,7 +170,6 @@ public:
 
     bool PollEvent(InputEvent& event) override {
         if (TakeQueued(event)) return true;
-        Ready();
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (Translate(e, event)) return true;
@@ -190,7 +183,6 @@ public:
     // SDL stamps input when it reads it from the display: read it while the thread sleeps
     // (the frames of a transition, a scroll animation), so taps keep the time they happened.
     void Sleep(int64_t ms) override {
-        Ready();
         int64_t until = Now() + std::max<int64_t>(ms, 0);
         for (int64_t left = ms; left > 0; left = until - Now()) {
             SDL_PumpEvents();
@@ -199,7 +191,6 @@ public:
     }
 
     int Dpi() override {
-        Ready();
         float diagonal = 0;
         int display = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
         if (display < 0 || SDL_GetDisplayDPI(display, &diagonal, nullptr, nullptr) != 0) return 0;

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "backend/sdl/SdlPresenter.h"
 
-#include "platform/background.h"
-
 #include <SDL.h>
 
 #include <cstring>
@@ -134,31 +132,27 @@ private:
 
 // A renderer's streaming texture: only the changed rectangles are uploaded, and the
 // texture is drawn whole, since a renderer's back buffer holds nothing after a present.
-// The renderer is made on another thread; the texture with the first frame.
+// The renderer is made on the loop's thread: SDL's render calls belong to the thread that
+// runs its video (a renderer made on a worker crashed the viewer under sway). The texture
+// comes with the first frame.
 class TexturePresenter final : public SdlPresenter {
 public:
     // earlier: why the paths tried before this one failed.
     TexturePresenter(SDL_Window* window, std::string earlier) : window_(window), earlier_(std::move(earlier)) {
-        making_ = StartBackground([this](const std::atomic<bool>&) { MakeRenderer(); });
-        if (!making_) MakeRenderer();  // no thread to spare: made here
+        MakeRenderer();
     }
     ~TexturePresenter() override {
-        std::string ignored;
-        Finish(ignored);
         if (texture_) SDL_DestroyTexture(texture_);
         if (renderer_) SDL_DestroyRenderer(renderer_);
     }
 
     bool Finish(std::string& whyNot) override {
-        JoinBackground(making_);
-        making_ = 0;
         if (!renderer_)
             whyNot = "SDL: no way to show pictures in its window: " + earlier_ + (earlier_.empty() ? "" : "; ") +
                      "no renderer made: " + error_;
         return renderer_ != nullptr;
     }
 
-    bool Pending() const override { return making_ != 0; }
 
     bool Open(ScreenSurface& surface) override {
         surface.pixels = nullptr;
@@ -189,8 +183,6 @@ public:
     }
 
 private:
-    // On the thread that makes it: the context it made current there is let go, so that
-    // the loop's thread takes it up at its first use.
     void MakeRenderer() {
         SDL_Renderer* renderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
         if (!renderer) renderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -199,7 +191,6 @@ private:
             error_ = *error ? error : "refused by its video driver";
             return;
         }
-        if (SDL_GL_GetCurrentContext()) SDL_GL_MakeCurrent(window_, nullptr);
         renderer_ = renderer;
     }
 
@@ -228,7 +219,6 @@ private:
 
     SDL_Window* window_;
     std::string earlier_;
-    BackgroundWork making_ = 0;
     SDL_Renderer* renderer_ = nullptr;  // written by the making thread until it is joined
     std::string error_;
     SDL_Texture* texture_ = nullptr;

@@ -25,11 +25,8 @@ public:
     virtual bool Present(const ScreenSurface& screen, const ScreenRect* rects, int count) = 0;
     // The path, for the trace log: "window surface", "streaming texture (opengl)".
     virtual std::string Name() const = 0;
-    // Waits until the path is ready to show frames; false, with the reason in whyNot, when
-    // it never will be. Before that no other SDL call may touch the window.
+    // Whether the path can show frames; false, with the reason in whyNot, when it cannot.
     virtual bool Finish(std::string& whyNot) { return true; }
-    // Whether Finish may have to wait.
-    virtual bool Pending() const { return false; }
 };
 
 // The window surface when the driver gives one, else a streaming texture on an
