@@ -22,13 +22,10 @@
 set -euo pipefail
 default_rounds=5
 . "$(dirname "$0")/common.sh"
-gcc -O2 -o "$work/steps" "$root/bench/navigation/steps.c" -lX11 -lXext -lXtst
+. "$root/bench/navigation/rounds.sh"
 
-mkdir "$work/vga" "$work/12mp" "$work/burst"
+mkdir "$work/vga"
 "$build/bin/startup-photo" "$work/vga/1.jpg" 640 480 0
-"$build/bin/startup-photo" "$work/12mp/1.jpg" 4000 3000 0
-"$build/bin/startup-photo" "$work/12mp/2.jpg" 4000 3000 1
-for i in $(seq -w 1 20); do "$build/bin/startup-photo" "$work/burst/$i.jpg" 1600 1200 $((10#$i % 2)); done
 for row in "10k 10000" "100k 100000"; do
   set -- $row
   mkdir "$work/$1"
@@ -43,19 +40,6 @@ done
 sleep 1  # listings of folders changed a moment ago are not reused
 
 viewers=(glimmerdeck feh nsxiv gpicview ristretto)
-have() { [ "$1" = glimmerdeck ] || command -v "$1" >/dev/null; }
-# launch VIEWER FOLDER FIRST-FILE: the command line showing the folder full screen where the
-# viewer can; gpicview and ristretto take a file and list its folder.
-launch() {
-  case $1 in
-    glimmerdeck) echo "$program $2" ;;
-    feh) echo "feh -F -Z $2" ;;
-    nsxiv) echo "nsxiv -f -s f -r $2" ;;
-    gpicview) echo "gpicview $3" ;;
-    ristretto) echo "ristretto -f $3" ;;
-  esac
-}
-next_key() { case $1 in nsxiv) echo n ;; *) echo Right ;; esac; }
 
 launches=("vga vga/1.jpg" "12mp 12mp/1.jpg" "10k 10k/IMG_1.JPG" "100k 100k/IMG_1.JPG")
 echo "== references"
@@ -95,13 +79,6 @@ wayland_round() {
   for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.05; done
 }
 
-# The smallest scale n/8 at which the photo still covers its fitted size on the screen.
-covering_scale() {  # covering_scale WIDTH HEIGHT
-  awk -v w="$1" -v h="$2" 'BEGIN { s = (1920 / w < 1080 / h) ? 1920 / w : 1080 / h; if (s > 1) s = 1
-    for (n = 1; n <= 8; n++) if (w * n / 8 >= w * s && h * n / 8 >= h * s) { print n "/8"; exit } }'
-}
-scale=$(covering_scale 4000 3000)
-
 echo "== $rounds rounds"
 for round in $(seq "$rounds"); do
   for row in "${launches[@]}"; do
@@ -114,26 +91,13 @@ for round in $(seq "$rounds"); do
     done
   done
   for viewer in "${viewers[@]}"; do
-    have "$viewer" || continue
-    fresh
-    "$work/steps" -s 2500 -b 19 -p 60 -K "$(next_key "$viewer")" -- $(launch "$viewer" "$work/burst" "$work/burst/01.jpg") \
-      | sed -n 's/^burst_ms=//p' >>"$work/burst.$viewer" || true
-    fresh
-    "$work/steps" -s 2500 -b 20 -p 20 -e -K "$(next_key "$viewer")" -- $(launch "$viewer" "$work/burst" "$work/burst/01.jpg") \
-      | sed -n 's/^exit_ms=//p' >>"$work/escape.$viewer" || true
+    if have "$viewer"; then burst_round "$viewer"; fi
   done
-  fresh
-  "$work/steps" -n 1 -g 800 -K Down -- "$program" "$work/12mp" | sed -n 's/^step=1 first_ms=\([-0-9.]*\).*/\1/p' \
-    | awk '{ if ($1 >= 0) printf "%.1f\n", $1 - 20 }' >>"$work/first.glimmerdeck" || true
-  start=$EPOCHREALTIME
-  djpeg -scale "$scale" -outfile /dev/null "$work/12mp/2.jpg"
-  end=$EPOCHREALTIME
-  awk -v a="$start" -v b="$end" 'BEGIN { printf "%.1f\n", (b - a) * 1000 }' >>"$work/first.djpeg"
+  first_frame_round
   wayland_round
   echo "round $round done"
 done
 
-m() { if [ -s "$work/$1" ]; then median "$work/$1"; else echo -1; fi; }
 echo
 echo "$name against its peers, medians of $rounds rounds (ms)"
 printf '%-24s' measure
