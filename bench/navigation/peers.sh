@@ -28,16 +28,7 @@ for round in $(seq "$rounds"); do
   echo "round $round done"
 done
 
-echo
-echo "$name against its peers, medians of $rounds rounds (ms)"
-printf '%-24s' measure
-for viewer in "${viewers[@]}"; do printf ' %10s' "$viewer"; done
-echo
-for measure in burst escape; do
-  printf '%-24s' "$measure"
-  for viewer in "${viewers[@]}"; do printf ' %10.1f' "$(m "$measure.$viewer")"; done
-  echo
-done
+medians burst escape
 echo
 header
 for viewer in feh nsxiv gpicview; do row "burst of 19 keys ($viewer)" "$(m burst.glimmerdeck)" "$(m burst.$viewer)" -; done

@@ -54,3 +54,17 @@ first_frame_round() {
 }
 
 m() { if [ -s "$work/$1" ]; then median "$work/$1"; else echo -1; fi; }
+
+# medians MEASURE...: a table of each measure's median per viewer in $viewers.
+medians() {
+  echo
+  echo "$name against its peers, medians of $rounds rounds (ms)"
+  printf '%-24s' measure
+  for viewer in "${viewers[@]}"; do printf ' %10s' "$viewer"; done
+  echo
+  for measure in "$@"; do
+    printf '%-24s' "$measure"
+    for viewer in "${viewers[@]}"; do printf ' %10.1f' "$(m "$measure.$viewer")"; done
+    echo
+  done
+}

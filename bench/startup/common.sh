@@ -66,3 +66,14 @@ row() {
     'BEGIN { printf "%-34s %10.1f %10.1f %7.2f %7s  %s\n", n, m, y, (y > 0 ? m / y : 0), l, v }'
 }
 header() { printf '%-34s %10s %10s %7s %7s\n' measure program yardstick ratio target; }
+# photo_folder PHOTO FOLDER COUNT: FOLDER made with COUNT camera names (IMG_1.JPG ...,
+# numbered from 1 without padding, so the natural order matters), each a link to PHOTO. A
+# file takes some 65,000 links at most: one copy of the photo per 50,000.
+photo_folder() {
+  mkdir "$2"
+  perl -e 'use File::Copy; my ($photo, $folder, $count) = @ARGV;
+    for my $i (1 .. $count) {
+      my $copy = "$photo." . int($i / 50000);
+      copy($photo, $copy) unless -e $copy;
+      link($copy, "$folder/IMG_$i.JPG") or die "$folder/IMG_$i.JPG: $!\n" }' "$@"
+}

@@ -15,15 +15,7 @@ set -euo pipefail
 folders=("10k 10000 0.8" "100k 100000 1.0")
 for row in "${folders[@]}"; do
   set -- $row
-  mkdir "$work/$1"
-  # Camera names, numbered from 1 without padding, so the natural order matters.
-  # A file takes some 65,000 links at most: one copy of the photo per 50,000.
-  perl -e 'use File::Copy; my ($photo, $folder, $count) = @ARGV;
-    for my $i (1 .. $count) {
-      my $copy = "$photo." . int($i / 50000);
-      copy($photo, $copy) unless -e $copy;
-      link($copy, "$folder/IMG_$i.JPG") or die "$folder/IMG_$i.JPG: $!\n" }' \
-    "$work/photo.jpg" "$work/$1" "$2"
+  photo_folder "$work/photo.jpg" "$work/$1" "$2"
 done
 # A folder changed a moment ago is listed afresh; let the listings settle as a camera's do.
 sleep 1

@@ -26,17 +26,8 @@ default_rounds=5
 
 mkdir "$work/vga"
 "$build/bin/startup-photo" "$work/vga/1.jpg" 640 480 0
-for row in "10k 10000" "100k 100000"; do
-  set -- $row
-  mkdir "$work/$1"
-  # Camera names numbered from 1 without padding; a file takes some 65,000 links at most.
-  perl -e 'use File::Copy; my ($photo, $folder, $count) = @ARGV;
-    for my $i (1 .. $count) {
-      my $copy = "$photo." . int($i / 50000);
-      copy($photo, $copy) unless -e $copy;
-      link($copy, "$folder/IMG_$i.JPG") or die "$folder/IMG_$i.JPG: $!\n" }' \
-    "$work/vga/1.jpg" "$work/$1" "$2"
-done
+photo_folder "$work/vga/1.jpg" "$work/10k" 10000
+photo_folder "$work/vga/1.jpg" "$work/100k" 100000
 sleep 1  # listings of folders changed a moment ago are not reused
 
 viewers=(glimmerdeck feh nsxiv gpicview ristretto)
@@ -98,16 +89,7 @@ for round in $(seq "$rounds"); do
   echo "round $round done"
 done
 
-echo
-echo "$name against its peers, medians of $rounds rounds (ms)"
-printf '%-24s' measure
-for viewer in "${viewers[@]}"; do printf ' %10s' "$viewer"; done
-echo
-for measure in vga 12mp 10k 100k burst escape; do
-  printf '%-24s' "$measure"
-  for viewer in "${viewers[@]}"; do printf ' %10.1f' "$(m "$measure.$viewer")"; done
-  echo
-done
+medians vga 12mp 10k 100k burst escape
 echo
 header
 row "launch 640x480 (feh)" "$(m vga.glimmerdeck)" "$(m vga.feh)" 0.8
