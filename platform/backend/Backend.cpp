@@ -50,7 +50,7 @@ Backend* Choose() {
         if (std::strcmp(entry.name, wanted) != 0) continue;
         std::string whyNot;
         if (Backend* backend = entry.create(&whyNot)) return backend;
-        RefuseDisplay(whyNot);
+        Refuse("cannot open a display " + whyNot);
     }
     Refuse(std::string("unknown GLIMMERDECK_BACKEND '") + wanted + "' (sdl or headless)");
 }
@@ -99,8 +99,6 @@ void DisplayLog(int level, const char* format, ...) {
     va_end(arguments);
     std::printf("[Display.0]%s:%s\n", names[index], line);
 }
-
-void RefuseDisplay(const std::string& why) { Refuse("cannot open a display " + why); }
 
 Backend& CurrentBackend() {
     Backend*& backend = Chosen();

@@ -120,10 +120,6 @@ bool RequestedScreenSize(int maxWidth, int maxHeight, int& width, int& height);
 // backend to time it); false when one was chosen already.
 bool InstallBackend(Backend* backend);
 
-// Ends the process as a display that cannot be opened does: one line on standard
-// error ("cannot open a display " and why), status 2.
-[[noreturn]] void RefuseDisplay(const std::string& why);
-
 // Entries of the backend table; null, with the reason in whyNot, when the backend
 // cannot start.
 Backend* CreateHeadlessBackend(std::string* whyNot = nullptr);

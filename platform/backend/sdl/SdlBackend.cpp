@@ -37,7 +37,7 @@ class SdlBackend final : public Backend {
 
 public:
     ~SdlBackend() override {
-        presenter_.reset();  // waits for a renderer still being made
+        presenter_.reset();
         if (window_) SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
@@ -97,19 +97,8 @@ public:
         start_ = SDL_GetTicks64();
         presenter_ = ChoosePresenter(window_, whyNot, std::getenv("GLIMMERDECK_PRESENT"));
         if (!presenter_) return false;
-        driver_ = driver;
-        Ready();
+        DisplayLog(4, "Present path: %s, %s video driver", presenter_->Name().c_str(), driver);
         return true;
-    }
-
-    // The present path made, or the program ends as a display that cannot be opened does.
-    void Ready() {
-        if (ready_) return;
-        ready_ = true;
-        std::string whyNot;
-        if (!presenter_->Finish(whyNot)) RefuseDisplay("(" + whyNot + "); " + NoDisplayAdvice());
-        DisplayLog(4, "Present path: %s, %s video driver", presenter_->Name().c_str(), driver_.c_str());
-        if (!title_.empty()) SDL_SetWindowTitle(window_, title_.c_str());
     }
 
     bool Open(ScreenSurface& surface) override {
@@ -196,11 +185,7 @@ public:
         if (display < 0 || SDL_GetDisplayDPI(display, &diagonal, nullptr, nullptr) != 0) return 0;
         return static_cast<int>(diagonal + 0.5f);
     }
-    // Kept until the window is ready: a title is no reason to wait for the renderer.
-    void SetTitle(const char* utf8) override {
-        title_ = utf8 ? utf8 : "";
-        if (ready_) SDL_SetWindowTitle(window_, title_.c_str());
-    }
+    void SetTitle(const char* utf8) override { SDL_SetWindowTitle(window_, utf8 ? utf8 : ""); }
 
     void Raise() override {
         if (!shown_) return;
@@ -448,9 +433,6 @@ private:
     bool windowed_ = false;     // a window of GLIMMERDECK_SCREEN's size
     bool presentFailed_ = false;
     bool shown_ = false;
-    bool ready_ = false;    // the present path is ready (Ready)
-    std::string driver_;
-    std::string title_;
     bool fingerDown_ = false;
     PointerHider pointer_{0};
     bool pointerShown_ = true;

@@ -132,27 +132,14 @@ private:
 
 // A renderer's streaming texture: only the changed rectangles are uploaded, and the
 // texture is drawn whole, since a renderer's back buffer holds nothing after a present.
-// The renderer is made on the loop's thread: SDL's render calls belong to the thread that
-// runs its video (a renderer made on a worker crashed the viewer under sway). The texture
-// comes with the first frame.
+// The texture comes with the first frame.
 class TexturePresenter final : public SdlPresenter {
 public:
-    // earlier: why the paths tried before this one failed.
-    TexturePresenter(SDL_Window* window, std::string earlier) : window_(window), earlier_(std::move(earlier)) {
-        MakeRenderer();
-    }
+    TexturePresenter(SDL_Renderer* renderer) : renderer_(renderer) {}
     ~TexturePresenter() override {
         if (texture_) SDL_DestroyTexture(texture_);
-        if (renderer_) SDL_DestroyRenderer(renderer_);
+        SDL_DestroyRenderer(renderer_);
     }
-
-    bool Finish(std::string& whyNot) override {
-        if (!renderer_)
-            whyNot = "SDL: no way to show pictures in its window: " + earlier_ + (earlier_.empty() ? "" : "; ") +
-                     "no renderer made: " + error_;
-        return renderer_ != nullptr;
-    }
-
 
     bool Open(ScreenSurface& surface) override {
         surface.pixels = nullptr;
@@ -161,8 +148,6 @@ public:
     }
 
     bool Present(const ScreenSurface& screen, const ScreenRect* rects, int count) override {
-        std::string whyNot;
-        if (!Finish(whyNot)) return false;
         CollectUpdates(screen, rects, count, updates_);
         if ((screen.width != width_ || screen.height != height_) &&
             !MakeTexture(screen.width, screen.height, !CoversAll(screen)))
@@ -176,24 +161,12 @@ public:
     }
 
     std::string Name() const override {
-        if (!renderer_) return "streaming texture";
         SDL_RendererInfo info;
         return std::string("streaming texture (") +
                (SDL_GetRendererInfo(renderer_, &info) == 0 && info.name ? info.name : "unknown") + ")";
     }
 
 private:
-    void MakeRenderer() {
-        SDL_Renderer* renderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-        if (!renderer) renderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        if (!renderer) {
-            const char* error = SDL_GetError();
-            error_ = *error ? error : "refused by its video driver";
-            return;
-        }
-        renderer_ = renderer;
-    }
-
     // Whether one of the changed rectangles is the whole screen (the first frame is).
     bool CoversAll(const ScreenSurface& screen) const {
         for (const SDL_Rect& r : updates_)
@@ -217,10 +190,7 @@ private:
         return true;
     }
 
-    SDL_Window* window_;
-    std::string earlier_;
-    SDL_Renderer* renderer_ = nullptr;  // written by the making thread until it is joined
-    std::string error_;
+    SDL_Renderer* renderer_;
     SDL_Texture* texture_ = nullptr;
     int width_ = 0;
     int height_ = 0;
@@ -253,7 +223,10 @@ std::unique_ptr<SdlPresenter> ChoosePresenter(SDL_Window* window, std::string& w
     }
     if (texture) {
         SDL_ClearError();
-        return std::make_unique<TexturePresenter>(window, why);
+        SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+        if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        if (renderer) return std::make_unique<TexturePresenter>(renderer);
+        reason("no renderer made");
     }
     whyNot = "SDL: no way to show pictures in its window: " + why;
     if (!texture) whyNot += " (GLIMMERDECK_PRESENT=texture, or unset, draws through a renderer)";

@@ -25,16 +25,11 @@ public:
     virtual bool Present(const ScreenSurface& screen, const ScreenRect* rects, int count) = 0;
     // The path, for the trace log: "window surface", "streaming texture (opengl)".
     virtual std::string Name() const = 0;
-    // Whether the path can show frames; false, with the reason in whyNot, when it cannot.
-    virtual bool Finish(std::string& whyNot) { return true; }
 };
 
 // The window surface when the driver gives one, else a streaming texture on an
 // accelerated renderer, else on the software one. Null, with the reason in whyNot,
 // when none works. kind: "surface" or "texture" asks for that path only (benchmarks).
-// A renderer is made on another thread (Finish waits for it): for OpenGL that is its
-// libraries, a context and shaders, often more than the first photo's decode, which
-// goes on meanwhile.
 std::unique_ptr<SdlPresenter> ChoosePresenter(SDL_Window* window, std::string& whyNot, const char* kind = nullptr);
 
 }  // namespace platform
