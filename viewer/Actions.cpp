@@ -27,12 +27,9 @@ bool FolderClick() {
     cwCommonDialog dialog;
     cString chosen(dialog.ChooseFolder("Select folder with photos", CurrentFolder.GetText()));
     if (chosen.IsEmpty()) return true;
-    cList backup;
-    AppendCopies(backup, PhotoList);
-    const int listed = ListedPhotos;
+    KeptPhotos kept;
     if (ScanPhotos(chosen.GetText())) return First(kPlainCopy);
-    AppendCopies(PhotoList, backup);
-    ListedPhotos = listed;
+    kept.Restore();
     return true;
 }
 

@@ -32,6 +32,15 @@ int IndexOfPhoto(const char* path) {
 
 int ListedPhotos = 0;
 
+KeptPhotos::KeptPhotos() : listed_(ListedPhotos), index_(CurrentIndex) { AppendCopies(photos_, PhotoList); }
+
+void KeptPhotos::Restore() {
+    PhotoList.Clear();
+    AppendCopies(PhotoList, photos_);
+    ListedPhotos = listed_;
+    CurrentIndex = index_;
+}
+
 void ListPhotos(const char* folder, cList& list) {
     // The scan's own list is refilled by the next scan: its elements are taken, not copied.
     for (int group = 0; group < kPhotoGroupCount; ++group)

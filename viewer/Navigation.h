@@ -11,6 +11,19 @@ void AppendCopies(cList& target, cList& source);
 // hand follow them.
 extern int ListedPhotos;
 
+// PhotoList, ListedPhotos and CurrentIndex as they stand, to put back when a rescan that
+// replaced them finds no photo.
+class KeptPhotos {
+public:
+    KeptPhotos();
+    void Restore();
+
+private:
+    cList photos_;
+    int listed_;
+    int index_;
+};
+
 // Fills list with folder's photos as ScanPhotos takes them.
 void ListPhotos(const char* folder, cList& list);
 

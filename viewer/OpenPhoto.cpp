@@ -32,14 +32,9 @@ cString HandedPhoto(const COPYDATASTRUCT* copy) {
 // Shows a handed photo in its folder; a folder that no longer lists photos changes nothing.
 bool ShowHandedPhoto(const cString& photo) {
     MainLog.Log(LOG_DEBUG, "OpenPhoto %s", photo.GetText());
-    cList backup;
-    AppendCopies(backup, PhotoList);
-    int index = CurrentIndex;
-    const int listed = ListedPhotos;
+    KeptPhotos kept;
     if (!FindPhoto(photo.GetText())) {
-        AppendCopies(PhotoList, backup);
-        CurrentIndex = index;
-        ListedPhotos = listed;
+        kept.Restore();
         if (!IsPhotoName(photo.GetText())) SayWhyNotShown(photo.GetText());
         return false;
     }
