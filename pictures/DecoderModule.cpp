@@ -28,6 +28,16 @@ BOOL Row(void* context, const BYTE* pixels, int y) {
 
 }  // namespace
 
+bool DecodesAsJpeg(const char* path) {
+    if (!IsJpegName(path)) return false;
+    FILE* file = OpenFileForReading(path);
+    if (!file) return true;
+    unsigned char start[2] = {};
+    const bool other = std::fread(start, 1, 2, file) == 2 && !(start[0] == 0xFF && start[1] == 0xD8);
+    std::fclose(file);
+    return !other;
+}
+
 int DecoderMaxSide(const char* path, int targetWidth, int targetHeight) {
     // A JPEG name that reaches the module holds another format: decoded as those are.
     if (!IsDecodedForTarget(path) && !IsJpegName(path)) return 1000;

@@ -14,6 +14,12 @@
 // BMP and GIF.
 int DecoderMaxSide(const char* path, int targetWidth, int targetHeight);
 
+// Whether the photo goes to the JPEG decoder: a JPEG name over a JPEG's start marker, or
+// over too few bytes to tell (the JPEG decoder then says what is wrong). A JPEG name over
+// another format's bytes (a renamed download) goes to the module, which knows the formats
+// by their first bytes.
+bool DecodesAsJpeg(const char* path);
+
 // Finds the module's entry for DecodeModuleRows. Call on the thread that owns the
 // handles before another thread decodes; false when the module or its entry is missing.
 bool ReadyDecoderModule();

@@ -7,7 +7,7 @@
 
 #include <jpeglib.h>
 
-#include "foundation/PhotoNames.h"
+#include "pictures/DecoderModule.h"
 #include "pictures/DibHeader.h"
 #include "pictures/JpegDecode.h"
 #include "pictures/Orientation.h"
@@ -93,7 +93,7 @@ Placement PlacementOf(const PhotoSource& source, int detail) {
 
 PhotoSource FindPhotoSource(const char* path, int pictureWidth, int pictureHeight, bool turned) {
     PhotoSource source;
-    if (!path || !IsJpegName(path) || pictureWidth <= 0 || pictureHeight <= 0) return source;
+    if (!path || !DecodesAsJpeg(path) || pictureWidth <= 0 || pictureHeight <= 0) return source;
     WithHeader(path, [&](jpeg_decompress_struct& info) {
         int orientation = RecordedOrientation(info);
         bool swap = SwapsSides(orientation);

@@ -168,7 +168,8 @@ bool PreparePhoto(const char* path, int width, int height, bool autoRotate, cons
     out.autoRotate = autoRotate;
     if (!StampFile(path, out.stamp)) return false;
     FileStamp after;
-    if (!IsJpegName(path))
+    out.jpeg = DecodesAsJpeg(path);
+    if (!out.jpeg)
         return PrepareFromModule(out, stop) && StampFile(path, after) && after == out.stamp;
 
     Stream stream;

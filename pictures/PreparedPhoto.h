@@ -17,6 +17,7 @@ struct PreparedPhoto {
     int width = 0, height = 0;  // the target of the load and the size of the rendering
     bool autoRotate = false;
     FileStamp stamp;
+    bool jpeg = false;    // decoded by the JPEG decoder, else by the decoder module
     BITMAPINFO header{};  // the picture as the load makes it
     int turns = 0;        // quarter turns the rendering makes first (0 or 1)
     RECT fitted{};        // where the picture lies in the rendering

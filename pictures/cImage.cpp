@@ -33,16 +33,6 @@ DWORD ReadFromMemory(LPSTR buffer, DWORD capacity, LPARAM) {
 
 const int kDecoderBufferSize = 10240;
 
-// Whether the file's first two bytes are there and are not a JPEG's start marker. An
-// empty or unreadable file is left to the JPEG decoder, which says what is wrong.
-bool HoldsAnotherFormat(const char* path) {
-    FILE* file = OpenFileForReading(path);
-    if (!file) return false;
-    unsigned char start[2] = {};
-    const bool other = std::fread(start, 1, 2, file) == 2 && !(start[0] == 0xFF && start[1] == 0xD8);
-    std::fclose(file);
-    return other;
-}
 const UINT kErrorBox = MB_OK | MB_ICONERROR | MB_TOPMOST;
 
 }  // namespace
@@ -104,10 +94,8 @@ bool cImage::Load(const char* path, int targetWidth, int targetHeight) {
     Release();
     Source = path;
 
-    // A file named as a JPEG that holds another format (a renamed download) goes to the
-    // decoder module, which tells formats apart by their first bytes.
+    if (DecodesAsJpeg(path)) return LoadJpeg(path, targetWidth, targetHeight);
     const bool jpegName = IsJpegName(path);
-    if (jpegName && !HoldsAnotherFormat(path)) return LoadJpeg(path, targetWidth, targetHeight);
 
     HANDLE file = CreateFileW(NarrowToWide(path), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE || !file) return false;
@@ -139,7 +127,7 @@ bool cImage::Load(const char* path, int targetWidth, int targetHeight) {
 }
 
 bool cImage::LoadPreview(const char* path, int targetWidth, int targetHeight) {
-    if (!path || !IsJpegName(path)) return Load(path, targetWidth, targetHeight);
+    if (!path || !DecodesAsJpeg(path)) return Load(path, targetWidth, targetHeight);
     Log(LOG_TRACE, "Loading Image %s", path);
     Release();
     Source = path;

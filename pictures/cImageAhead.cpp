@@ -3,7 +3,6 @@
 // pixels are decoded again behind the scenes while the prepared fitting is shown.
 #include "pictures/cImage.h"
 
-#include "foundation/PhotoNames.h"
 #include "pictures/DecoderModule.h"
 #include "pictures/JpegDecode.h"
 #include "pictures/PreparedPhoto.h"
@@ -59,7 +58,7 @@ bool PutRow(void* context, const BYTE* pixels, int y) {
 
 bool DecodeInto(const PreparedPhoto& photo, void* bits, const std::atomic<bool>* stop) {
     Fill fill{&photo.header, bits};
-    if (!IsJpegName(photo.path.c_str())) {
+    if (!photo.jpeg) {
         std::vector<BYTE> bytes;
         ModuleFill m{fill, stop};
         return ReadPhotoFile(photo.path.c_str(), &photo.stamp, bytes) &&

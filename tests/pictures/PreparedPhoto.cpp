@@ -98,6 +98,7 @@ TEST_F(PreparedPhotoTest, EveryFormatLoadsAndRendersAsTheUsualLoad) {
         {"photo.png", 500, 400, "convert {in} {out}", 240, 320, true},        // turned for the screen
         {"stored-on-its-side.tif", 300, 200, "convert {in} -orient RightTop {out}", 320, 240, false},
         {"threads.jxl", 1200, 800, "convert {in} {out}.png && cjxl {out}.png {out} -d 1", 320, 180, false},
+        {"renamed-download.jpg", 500, 400, "convert {in} PNG:{out}", 240, 320, false},  // a PNG by its bytes
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
